@@ -1,0 +1,134 @@
+#include "cli/commands.h"
+
+#include "app/packed_data.h"
+#include "app/embedded_assets.h"
+#include "app/startup.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace divuza::cli {
+namespace {
+
+std::map<std::string, CommandInfo> &registry() {
+    static std::map<std::string, CommandInfo> r;
+    return r;
+}
+
+bool readFile(const std::string &path, std::string &out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+bool writeFile(const std::string &path, const std::string &bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+int usage(Context &ctx) {
+    std::fprintf(ctx.out, "用法: divuza-cli <命令> [参数]\n\n命令:\n");
+    std::fprintf(ctx.out, "  --version              显示版本\n");
+    for (const auto &[name, info] : registry())
+        std::fprintf(ctx.out, "  %s\n", info.usage);
+    return 0;
+}
+
+int cmdPaths(const Args &, Context &ctx) {
+    const auto start = prepareData(ctx);
+    if (!start)
+        return 1;
+    std::fprintf(ctx.out, "%s\n%s\n", start->dataFolder.string().c_str(), start->databaseFile.string().c_str());
+    return 0;
+}
+
+int packOrUnpack(const Args &args, Context &ctx, bool packing) {
+    if (args.size() != 2) {
+        std::fprintf(ctx.err, "用法: divuza-cli %s 输入文件 输出文件\n", packing ? "pack" : "unpack");
+        return 2;
+    }
+    std::string in;
+    if (!readFile(args[0], in)) {
+        std::fprintf(ctx.err, "无法读取文件: %s\n", args[0].c_str());
+        return 1;
+    }
+    const std::string out = packing ? app::pack(in) : app::unpack(in);
+    if (!packing && out.empty() && !in.empty()) {
+        std::fprintf(ctx.err, "不是有效的压缩数据: %s\n", args[0].c_str());
+        return 1;
+    }
+    if (!writeFile(args[1], out)) {
+        std::fprintf(ctx.err, "无法写入文件: %s\n", args[1].c_str());
+        return 1;
+    }
+    return 0;
+}
+
+const bool registered = registerCommand({"paths", "paths                  显示数据文件夹与数据库路径", cmdPaths}) &&
+                        registerCommand({"pack", "pack 输入 输出          把文件压缩成数据包",
+                                         [](const Args &a, Context &c) { return packOrUnpack(a, c, true); }}) &&
+                        registerCommand({"unpack", "unpack 输入 输出        解开数据包",
+                                         [](const Args &a, Context &c) { return packOrUnpack(a, c, false); }});
+
+} // namespace
+
+bool registerCommand(CommandInfo info) {
+    registry()[info.name] = std::move(info);
+    return true;
+}
+
+std::optional<app::StartResult> prepareData(Context &ctx) {
+    const auto program = app::programFolder();
+    if (app::isInsideTemporaryFolder(program, app::temporaryFolder())) {
+        std::fprintf(ctx.err, "〖朗禾取名软件提示您〗请解压后再运行本软件\n");
+        return std::nullopt;
+    }
+    const auto result = app::firstStart(program, app::rootsFromEnvironment(), app::packedDatabase());
+    if (result.database == app::DatabaseState::Failed) {
+        std::fprintf(ctx.err, "无法打开数据库: %s\n", result.databaseFile.string().c_str());
+        return std::nullopt;
+    }
+    return result;
+}
+
+bool hasFlag(const Args &args, const std::string &flag) {
+    return std::find(args.begin(), args.end(), flag) != args.end();
+}
+
+std::string optionValue(const Args &args, const std::string &option, const std::string &fallback) {
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == option)
+            return args[i + 1];
+    const std::string prefix = option + "=";
+    for (const auto &a : args)
+        if (a.rfind(prefix, 0) == 0)
+            return a.substr(prefix.size());
+    return fallback;
+}
+
+int run(const Args &args, FILE *out, FILE *err) {
+    (void)registered;
+    Context ctx{out, err};
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help")
+        return usage(ctx);
+    if (args[0] == "--version") {
+        std::fprintf(out, "divuza-cli %s (数据版本 %d)\n", DIVUZA_VERSION, DIVUZA_DATA_VERSION);
+        return 0;
+    }
+    auto it = registry().find(args[0]);
+    if (it == registry().end()) {
+        std::fprintf(err, "未知命令: %s\n", args[0].c_str());
+        usage(ctx);
+        return 2;
+    }
+    return it->second.run(Args(args.begin() + 1, args.end()), ctx);
+}
+
+} // namespace divuza::cli

@@ -1,0 +1,65 @@
+#pragma once
+// Start-up steps shared by the desktop app and the command line: the data folder, the reset
+// marker, the temporary-folder refusal and the application database on disk.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace divuza::app {
+
+namespace fs = std::filesystem;
+
+/// The two candidate roots of the data folder, tried in this order (the original "D:" and "C:").
+struct DataRoots {
+    fs::path primary;  ///< $XDG_DATA_HOME, default ~/.local/share
+    fs::path fallback; ///< $XDG_CONFIG_HOME, default ~/.config
+};
+
+/// The roots as the environment gives them.
+DataRoots rootsFromEnvironment();
+
+/// The folder the running executable lives in.
+fs::path programFolder();
+
+/// $TMPDIR, or /tmp.
+fs::path temporaryFolder();
+
+/// True when `program` lies inside `temp` (the program was started from an unpacked archive).
+bool isInsideTemporaryFolder(const fs::path &program, const fs::path &temp);
+
+/// The refusal shown when the program runs from inside the temporary folder (GBK).
+std::string temporaryFolderMessage();
+std::string temporaryFolderTitle();
+
+/// If "run.ini" exists in `program`, deletes it and both "divuza" trees. True when it did.
+bool applyResetMarker(const fs::path &program, const DataRoots &roots);
+
+/// Creates <primary>/divuza/data/ and writes the empty test file "1.txt" there; when that
+/// fails, creates <fallback>/divuza/data/ and uses it without a test. Returns the data folder.
+fs::path chooseDataFolder(const DataRoots &roots);
+
+enum class DatabaseState { Written, Refreshed, Unchanged, Failed };
+
+/// Makes sure "newdata.dll" in `dataFolder` exists: written from the packed copy when missing;
+/// when it holds older reference data than `packed`, its reference tables are replaced.
+DatabaseState ensureDatabase(const fs::path &dataFolder, std::string_view packed, int shippedVersion);
+
+/// File names inside the data folder.
+inline constexpr const char *kDatabaseFile = "newdata.dll";
+inline constexpr const char *kSettingsFile = "divuza.ini";
+
+struct StartResult {
+    fs::path dataFolder;
+    fs::path databaseFile;
+    DatabaseState database = DatabaseState::Failed;
+    bool wasReset = false;
+};
+
+/// The steps of the first activation that do not need a window, in their order; `packedDb` is
+/// the shipped database (app::packedDatabase() in the programs).
+StartResult firstStart(const fs::path &program, const DataRoots &roots, std::string_view packedDb);
+
+/// Writes the XDG launcher "朗禾取名软件.desktop" into `applicationsFolder` afresh.
+bool writeLauncher(const fs::path &applicationsFolder, const fs::path &executable);
+
+} // namespace divuza::app

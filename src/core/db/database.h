@@ -1,0 +1,134 @@
+#pragma once
+// The one database layer. Every statement is prepared and takes its values as bound
+// parameters. Texts cross this layer as GBK; SQLite itself holds UTF-8.
+//
+// A Database object is one connection and belongs to one thread: the window thread and a
+// worker each open their own (WAL lets them read while the other writes).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace divuza::db {
+
+/// Raw bytes (an OLE/BLOB column), as opposed to text.
+struct Blob {
+    std::string bytes;
+};
+
+/// A bound value. Text is GBK.
+using Value = std::variant<std::monostate, int64_t, double, std::string, Blob>;
+
+class Param {
+public:
+    Param() = default;
+    Param(std::nullptr_t) {}
+    Param(int v) : v_(int64_t{v}) {}
+    Param(int64_t v) : v_(v) {}
+    Param(double v) : v_(v) {}
+    Param(const char *gbk) : v_(std::string(gbk)) {}
+    Param(std::string gbk) : v_(std::move(gbk)) {}
+    Param(std::string_view gbk) : v_(std::string(gbk)) {}
+    Param(Blob b) : v_(std::move(b)) {}
+    const Value &value() const { return v_; }
+
+private:
+    Value v_;
+};
+
+/// One result row; columns by position (0 = first) or by name.
+class Row {
+public:
+    /// The field as GBK text ("" for null; numbers in decimal).
+    std::string text(size_t column) const;
+    std::string text(std::string_view columnName) const;
+    int64_t integer(size_t column) const;
+    double real(size_t column) const;
+    /// The field's raw bytes (for BLOB columns).
+    std::string bytes(size_t column) const;
+    bool isNull(size_t column) const;
+    size_t size() const { return values_.size(); }
+
+private:
+    friend class Database;
+    std::vector<Value> values_;
+    std::shared_ptr<const std::vector<std::string>> names_; // GBK column names
+};
+
+class Database {
+public:
+    /// Opens (creating when missing) the database file. Empty optional on failure; `error` gets why.
+    static std::optional<Database> open(const std::filesystem::path &file, std::string *error = nullptr);
+
+    Database(Database &&) noexcept;
+    Database &operator=(Database &&) noexcept;
+    ~Database();
+
+    /// Runs a statement that returns no rows. False on failure (see lastError()).
+    bool exec(std::string_view sqlGbk, std::initializer_list<Param> params = {});
+    bool exec(std::string_view sqlGbk, const std::vector<Param> &params);
+    /// Runs a query; a failing statement gives no rows.
+    std::vector<Row> query(std::string_view sqlGbk, std::initializer_list<Param> params = {});
+    std::vector<Row> query(std::string_view sqlGbk, const std::vector<Param> &params);
+    /// The first row of a query, if any.
+    std::optional<Row> queryOne(std::string_view sqlGbk, std::initializer_list<Param> params = {});
+    /// Runs several statements without parameters (schema scripts).
+    bool script(std::string_view sqlGbk);
+
+    /// ATTACH DATABASE for a file path (the path is passed as it is, not as GBK).
+    bool attach(const std::filesystem::path &file, std::string_view alias);
+    bool detach(std::string_view alias);
+
+    int64_t lastInsertId() const;
+    int changes() const;
+    const std::string &lastError() const { return error_; }
+    sqlite3 *handle() const { return db_; }
+
+    bool begin();
+    bool commit();
+    bool rollback();
+
+    /// Begins at construction; rolls back unless commit() was called.
+    class Transaction {
+    public:
+        explicit Transaction(Database &db) : db_(db), open_(db.begin()) {}
+        ~Transaction() {
+            if (open_)
+                db_.rollback();
+        }
+        bool commit() {
+            bool ok = open_ && db_.commit();
+            open_ = false;
+            return ok;
+        }
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+
+    private:
+        Database &db_;
+        bool open_;
+    };
+
+private:
+    explicit Database(sqlite3 *db);
+    sqlite3_stmt *prepare(std::string_view sqlGbk);
+    bool bindAll(sqlite3_stmt *st, const Param *begin, const Param *end);
+    bool runStatement(std::string_view sqlGbk, const Param *begin, const Param *end, std::vector<Row> *rows,
+                      size_t maxRows);
+    void forgetStatements();
+
+    sqlite3 *db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt *> cache_;
+    std::unordered_map<sqlite3_stmt *, std::shared_ptr<const std::vector<std::string>>> names_;
+    std::string error_;
+};
+
+} // namespace divuza::db

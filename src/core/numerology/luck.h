@@ -1,0 +1,10 @@
+#pragma once
+// Luck classes of the 81 numbers.
+#include <string>
+
+namespace divuza::numerology {
+
+/// The luck class of a grid number (GBK "大吉", "吉", "半吉", "凶", "大凶"); empty outside 1..81.
+std::string gridLuck(int number);
+
+} // namespace divuza::numerology

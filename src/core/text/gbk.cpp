@@ -1,0 +1,185 @@
+#include "text/gbk.h"
+
+#include <array>
+#include <cstdint>
+#include <iconv.h>
+#include <memory>
+
+namespace divuza::text {
+namespace {
+
+// Conversion runs once per stored or shown text (tens of thousands per generation run), so it
+// goes through two tables that glibc's iconv fills once: GBK code -> code point and back.
+struct Tables {
+    std::array<uint16_t, 65536> toUnicode{}; // index: lead << 8 | trail (or a single byte)
+    std::array<uint16_t, 65536> toGbk{};     // index: code point; 0 = no GBK form
+
+    Tables() {
+        iconv_t cd = iconv_open("UTF-16LE", "GBK");
+        auto convert = [&](const char *in, size_t len) -> uint16_t {
+            char outBuf[8];
+            char *src = const_cast<char *>(in);
+            char *dst = outBuf;
+            size_t inLeft = len, outLeft = sizeof outBuf;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &src, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
+                sizeof outBuf - outLeft != 2)
+                return 0;
+            return static_cast<uint16_t>(static_cast<unsigned char>(outBuf[0]) |
+                                         (static_cast<unsigned char>(outBuf[1]) << 8));
+        };
+        for (unsigned c = 0; c < 0x80; ++c) {
+            toUnicode[c] = static_cast<uint16_t>(c);
+            toGbk[c] = static_cast<uint16_t>(c);
+        }
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return;
+        const char euro = static_cast<char>(0x80);
+        if (uint16_t u = convert(&euro, 1)) {
+            toUnicode[0x80] = u;
+            toGbk[u] = 0x80;
+        }
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+                if (trail == 0x7F)
+                    continue;
+                const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                if (uint16_t u = convert(pair, 2)) {
+                    const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
+                    toUnicode[code] = u;
+                    if (!toGbk[u])
+                        toGbk[u] = code;
+                }
+            }
+        iconv_close(cd);
+    }
+};
+
+const Tables &tables() {
+    static const std::unique_ptr<Tables> t = std::make_unique<Tables>();
+    return *t;
+}
+
+bool isAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+void appendUtf8(std::string &out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence at `i`; gives its code point and length, or length 0 when invalid.
+uint32_t decodeUtf8(std::string_view s, size_t i, size_t &len) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    uint32_t cp;
+    uint32_t min;
+    if (c < 0x80) {
+        len = 1;
+        return c;
+    } else if ((c >> 5) == 6) {
+        len = 2, cp = c & 0x1F, min = 0x80;
+    } else if ((c >> 4) == 14) {
+        len = 3, cp = c & 0x0F, min = 0x800;
+    } else if ((c >> 3) == 30) {
+        len = 4, cp = c & 0x07, min = 0x10000;
+    } else {
+        len = 0;
+        return 0;
+    }
+    if (i + len > s.size()) {
+        len = 0;
+        return 0;
+    }
+    for (size_t k = 1; k < len; ++k) {
+        const unsigned char t = static_cast<unsigned char>(s[i + k]);
+        if ((t >> 6) != 2) {
+            len = 0;
+            return 0;
+        }
+        cp = (cp << 6) | (t & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        len = 0;
+    return cp;
+}
+
+} // namespace
+
+std::optional<std::string> utf8ToGbk(std::string_view utf8) {
+    if (isAscii(utf8))
+        return std::string(utf8);
+    const Tables &t = tables();
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        size_t len;
+        const uint32_t cp = decodeUtf8(utf8, i, len);
+        if (len == 0 || cp > 0xFFFF)
+            return std::nullopt;
+        const uint16_t g = t.toGbk[cp];
+        if (cp != 0 && g == 0)
+            return std::nullopt;
+        if (g < 0x100) {
+            out += static_cast<char>(g);
+        } else {
+            out += static_cast<char>(g >> 8);
+            out += static_cast<char>(g & 0xFF);
+        }
+        i += len;
+    }
+    return out;
+}
+
+std::string gbkToUtf8(std::string_view gbk) {
+    if (isAscii(gbk))
+        return std::string(gbk);
+    const Tables &t = tables();
+    std::string out;
+    out.reserve(gbk.size() * 3 / 2 + 4);
+    for (size_t i = 0; i < gbk.size();) {
+        const unsigned char c = static_cast<unsigned char>(gbk[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        uint16_t u = 0;
+        size_t len = 1;
+        if (c == 0x80) {
+            u = t.toUnicode[0x80];
+        } else if (c != 0xFF && i + 1 < gbk.size()) {
+            u = t.toUnicode[c << 8 | static_cast<unsigned char>(gbk[i + 1])];
+            if (u)
+                len = 2;
+        }
+        appendUtf8(out, u ? u : 0xFFFD); // a broken byte becomes U+FFFD and decoding goes on
+        i += len;
+    }
+    return out;
+}
+
+std::string firstNonGbkCharacter(std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        size_t len;
+        decodeUtf8(utf8, i, len);
+        const std::string_view ch = utf8.substr(i, len ? len : 1);
+        if (!utf8ToGbk(ch))
+            return std::string(ch);
+        i += ch.size();
+    }
+    return {};
+}
+
+} // namespace divuza::text

@@ -1,0 +1,178 @@
+#include "ui/main_window.h"
+
+#include "app/program_state.h"
+#include "app/embedded_assets.h"
+#include "ui/text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace divuza::ui {
+namespace {
+
+const char *const kPageTitles[] = {"0模式选择", "1宝宝信息设置", "2生辰八字", "3名字评分",
+                                   "4趣味工具", "5高分模式",     "6组合模式", "7经典模式",
+                                   "8紫微排盘", "9明星模式",     "10生辰八字"};
+
+const QString kTip = QStringLiteral("提示：双击名字可以看到详细解释  右键点击可以使用更多的功能");
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("窗口"));
+    resize(960, 680);
+    buildToolBar();
+    buildPages();
+    buildFloatingControls();
+
+    // Created: launcher, caption, random generator and lock, page 0, status texts.
+    app::writeLauncher(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation).toStdString(),
+                       QCoreApplication::applicationFilePath().toStdString());
+    setWindowTitle(QStringLiteral("朗禾取名软件 v36  2015.8.22升级"));
+    app::seedRandom();
+    app::programLock();
+    showPage(0);
+    setStatusText(2, kTip);
+    exportProgress_->hide();
+    auto *surname = findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"));
+    if (!surname || surname->text().isEmpty())
+        setStatusText(1, QStringLiteral("正在设置宝宝相关信...."));
+    showPage(0);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildToolBar() {
+    toolBar_ = addToolBar(QStringLiteral("工具条1"));
+    toolBar_->setObjectName(QStringLiteral("工具条1"));
+    toolBar_->setMovable(false);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar_->setIconSize(QSize(28, 28));
+    struct Button {
+        const char *text;
+        QStyle::StandardPixmap icon;
+        int page; // -1: opens a window of its own
+    };
+    const Button buttons[] = {
+        {"开始取名", QStyle::SP_MediaPlay, 0},         {"生辰八字", QStyle::SP_FileDialogDetailedView, 10},
+        {"名字评分", QStyle::SP_DialogApplyButton, 3}, {"自选列表", QStyle::SP_DirHomeIcon, -1},
+        {"新华字典", QStyle::SP_FileDialogContentsView, -1}, {"趣味工具", QStyle::SP_DesktopIcon, 4},
+        {"紫微斗数", QStyle::SP_ComputerIcon, 8},      {"万年历", QStyle::SP_FileDialogInfoView, -1},
+    };
+    for (const Button &b : buttons) {
+        const QString text = QString::fromUtf8(b.text);
+        QAction *a = toolBar_->addAction(style()->standardIcon(b.icon), text);
+        a->setObjectName(text);
+        if (b.page >= 0)
+            connect(a, &QAction::triggered, this, [this, p = b.page] { showPage(p); });
+        if (QWidget *w = toolBar_->widgetForAction(a))
+            w->setObjectName(text);
+    }
+    toolBar_->actions().first()->setToolTip(QStringLiteral("点击此处进入取名功能"));
+}
+
+void MainWindow::buildPages() {
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(6, 6, 6, 0);
+    layout->setSpacing(4);
+    tabs_ = new QTabWidget(central);
+    tabs_->setObjectName(QStringLiteral("高级选择夹1"));
+    tabs_->setDocumentMode(false);
+    for (const char *title : kPageTitles) {
+        auto *pageWidget = new QWidget(tabs_);
+        pageWidget->setObjectName(QString::fromUtf8(title));
+        auto *pageLayout = new QVBoxLayout(pageWidget);
+        pageLayout->setContentsMargins(9, 9, 9, 9);
+        tabs_->addTab(pageWidget, QString::fromUtf8(title));
+    }
+    layout->addWidget(tabs_, 1);
+
+    usageLabel_ = new QLabel(kTip, central);
+    usageLabel_->setObjectName(QStringLiteral("标签使用提示"));
+    usageLabel_->setStyleSheet(QStringLiteral("color: #8a5a00;"));
+    layout->addWidget(usageLabel_);
+    setCentralWidget(central);
+    connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::onPageChanged);
+
+    auto *bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("状态条1"));
+    for (int i = 0; i < 2; ++i) {
+        statusParts_[i] = new QLabel(bar);
+        statusParts_[i]->setObjectName(QStringLiteral("状态条1_%1").arg(i + 1));
+        statusParts_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    bar->addWidget(statusParts_[0], 1);
+    bar->addPermanentWidget(statusParts_[1]);
+    setStatusBar(bar);
+
+    exportProgress_ = new QProgressBar(bar);
+    exportProgress_->setObjectName(QStringLiteral("进度条导出名字"));
+    exportProgress_->setMaximumWidth(200);
+    bar->addPermanentWidget(exportProgress_);
+}
+
+void MainWindow::buildFloatingControls() {
+    // The small name panel that follows a double-clicked list row; hidden until a list shows it.
+    namePanel_ = new QFrame(this);
+    namePanel_->setObjectName(QStringLiteral("图片框1"));
+    namePanel_->setFrameShape(QFrame::StyledPanel);
+    namePanel_->setAutoFillBackground(true);
+    auto *row = new QHBoxLayout(namePanel_);
+    row->setContentsMargins(4, 4, 4, 4);
+    for (const char *text : {"名字评分", "复制此名", "加入列表", "查看自选"}) {
+        auto *b = new QPushButton(QString::fromUtf8(text), namePanel_);
+        b->setObjectName(QString::fromUtf8(text));
+        row->addWidget(b);
+    }
+    namePanel_->adjustSize();
+    namePanel_->hide();
+}
+
+void MainWindow::setStatusText(int part, const QString &text) {
+    if (part == 1 || part == 2)
+        statusParts_[part - 1]->setText(text);
+}
+
+QWidget *MainWindow::page(int index) const { return tabs_->widget(index); }
+
+void MainWindow::showPage(int index) { tabs_->setCurrentIndex(index); }
+
+void MainWindow::onPageChanged(int index) {
+    usageLabel_->setVisible(index == 0);
+    namePanel_->hide();
+}
+
+void MainWindow::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (!activated_)
+        QTimer::singleShot(0, this, &MainWindow::firstActivate);
+}
+
+void MainWindow::firstActivate() {
+    if (activated_)
+        return;
+    activated_ = true;
+    start_ = app::firstStart(app::programFolder(), app::rootsFromEnvironment(), app::packedDatabase());
+    if (start_.database != app::DatabaseState::Failed)
+        database_ = db::Database::open(start_.databaseFile);
+    // Without a database the window stays usable; database actions then find nothing.
+    showPage(0);
+}
+
+} // namespace divuza::ui

@@ -1,0 +1,59 @@
+#pragma once
+// The main window "窗口": toolbar, the tab control with its eleven pages, status bar.
+#include "app/startup.h"
+#include "db/database.h"
+
+#include <QMainWindow>
+
+#include <optional>
+
+class QLabel;
+class QTabWidget;
+class QToolBar;
+class QProgressBar;
+class QFrame;
+
+namespace divuza::ui {
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    /// The steps of the first activation (data folder, settings, database). Runs once;
+    /// the first show calls it, tests may call it directly.
+    void firstActivate();
+
+    /// Writes a text into part 1 (progress and results) or part 2 (the tip) of the status bar.
+    void setStatusText(int part, const QString &text);
+
+    /// The page with the given index of "高级选择夹1".
+    QWidget *page(int index) const;
+    void showPage(int index);
+
+    /// The window thread's database connection; empty when it could not be opened.
+    db::Database *database() { return database_ ? &*database_ : nullptr; }
+    const app::StartResult &startResult() const { return start_; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildToolBar();
+    void buildPages();
+    void buildFloatingControls();
+    void onPageChanged(int index);
+
+    QTabWidget *tabs_ = nullptr;
+    QToolBar *toolBar_ = nullptr;
+    QLabel *statusParts_[2] = {nullptr, nullptr};
+    QLabel *usageLabel_ = nullptr;
+    QProgressBar *exportProgress_ = nullptr;
+    QFrame *namePanel_ = nullptr;
+    bool activated_ = false;
+    app::StartResult start_;
+    std::optional<db::Database> database_;
+};
+
+} // namespace divuza::ui

@@ -1,0 +1,73 @@
+#include "db/database.h"
+#include "db/schema.h"
+#include "test_dir.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace divuza;
+using divuza::testing::TestDir;
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto opened = db::Database::open(dir.path() / "newdata.dll");
+        ASSERT_TRUE(opened);
+        db.emplace(std::move(*opened));
+        ASSERT_TRUE(db::createSchema(*db));
+    }
+    TestDir dir;
+    std::optional<db::Database> db;
+};
+
+TEST_F(DatabaseTest, QuotesInValuesAreStoredAndFound) {
+    for (const char *name : {"O'Neil明", "李'", "'; DROP TABLE 生成名字; --", "张\"三"}) {
+        ASSERT_TRUE(db->exec("INSERT INTO 生成名字 (名字, 姓氏, 评分) VALUES (?, ?, ?)", {name, "李", 90})) << name;
+        auto row = db->queryOne("select  *  FROM  生成名字  where  名字 = ?", {name});
+        ASSERT_TRUE(row) << name;
+        EXPECT_EQ(row->text("名字"), name);
+        EXPECT_EQ(row->integer(7), 90);
+    }
+    EXPECT_EQ(db->query("SELECT * FROM 生成名字 WHERE 名字 LIKE ?", {std::string("%'%")}).size(), 3u);
+}
+
+TEST_F(DatabaseTest, ValuesKeepTheirKinds) {
+    const std::string packed("\x0D\x0F\x3E\x03\x00\x01", 6);
+    ASSERT_TRUE(db->exec("INSERT INTO 姓氏起源 (姓氏, 内容) VALUES (?, ?)", {"欧阳", db::Blob{packed}}));
+    auto row = db->queryOne("SELECT 内容, ID, 姓氏 FROM 姓氏起源");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->bytes(0), packed);
+    EXPECT_EQ(row->integer(1), 1);
+    EXPECT_EQ(row->text(2), "欧阳");
+    EXPECT_TRUE(db->query("SELECT * FROM no_such_table").empty());
+    EXPECT_FALSE(db->exec("INSERT INTO no_such_table VALUES (1)"));
+    EXPECT_FALSE(db->lastError().empty());
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
+    {
+        db::Database::Transaction tx(*db);
+        db->exec("INSERT INTO 汉字 (汉字) VALUES (?)", {"甲"});
+    }
+    EXPECT_EQ(db->queryOne("SELECT count(*) FROM 汉字")->integer(0), 0);
+    {
+        db::Database::Transaction tx(*db);
+        db->exec("INSERT INTO 汉字 (汉字) VALUES (?)", {"乙"});
+        EXPECT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(db->queryOne("SELECT count(*) FROM 汉字")->integer(0), 1);
+}
+
+TEST_F(DatabaseTest, WorkerConnectionReadsWhileWindowConnectionWrites) {
+    db::Database::Transaction tx(*db);
+    for (int i = 0; i < 100; ++i)
+        db->exec("INSERT INTO 生成名字 (名字) VALUES (?)", {"名" + std::to_string(i)});
+    int seen = -1;
+    std::thread worker([&] {
+        auto other = db::Database::open(dir.path() / "newdata.dll");
+        seen = other ? static_cast<int>(other->queryOne("SELECT count(*) FROM 生成名字")->integer(0)) : -2;
+    });
+    worker.join();
+    EXPECT_EQ(seen, 0); // the uncommitted run is not visible, and the reader did not block
+    tx.commit();
+}

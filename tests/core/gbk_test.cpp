@@ -1,0 +1,48 @@
+#include "text/gbk.h"
+
+#include <gtest/gtest.h>
+
+using namespace divuza::text;
+
+namespace {
+// UTF-8 literals next to the GBK ones the core compiles.
+std::string u8s(const char8_t *s) { return reinterpret_cast<const char *>(s); }
+} // namespace
+
+TEST(Gbk, RoundTripsTextIncludingGbkOnlyLetters) {
+    struct Case {
+        const char8_t *utf8;
+        const char *gbk; // compiled as GBK
+    } cases[] = {
+        {u8"", ""},
+        {u8"abc 123", "abc 123"},
+        {u8"李明轩", "李明轩"},
+        {u8"ɑ ɡ", "ɑ ɡ"}, // only in GBK, not GB2312
+        {u8"欧阳娜娜·丽", "欧阳娜娜·丽"},
+    };
+    for (const auto &c : cases) {
+        auto gbk = utf8ToGbk(u8s(c.utf8));
+        ASSERT_TRUE(gbk) << c.gbk;
+        EXPECT_EQ(*gbk, c.gbk);
+        EXPECT_EQ(gbkToUtf8(*gbk), u8s(c.utf8));
+    }
+    EXPECT_EQ(utf8ToGbk(u8s(u8"ɑ"))->size(), 2u);
+}
+
+TEST(Gbk, RefusesCharactersWithoutGbkForm) {
+    for (const char8_t *s : {u8"😀", u8"李𠀀", u8"한글"}) {
+        const std::string utf8 = u8s(s);
+        EXPECT_FALSE(utf8ToGbk(utf8)) << utf8;
+        EXPECT_FALSE(firstNonGbkCharacter(utf8).empty());
+    }
+    EXPECT_EQ(firstNonGbkCharacter(u8s(u8"李𠀀明")),
+              u8s(u8"𠀀"));
+    EXPECT_EQ(firstNonGbkCharacter(u8s(u8"李明")), "");
+    EXPECT_FALSE(utf8ToGbk("\xff\xfe"));
+}
+
+TEST(Gbk, BrokenGbkDecodesWithReplacement) {
+    // A lone lead byte at the end, and an invalid pair.
+    EXPECT_EQ(gbkToUtf8("a\xC0"), "a\xEF\xBF\xBD");
+    EXPECT_EQ(gbkToUtf8(std::string("\xFF") + "b"), "\xEF\xBF\xBD" "b");
+}

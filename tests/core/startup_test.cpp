@@ -1,0 +1,145 @@
+#include "app/startup.h"
+
+#include "app/embedded_assets.h"
+#include "app/packed_data.h"
+#include "db/schema.h"
+#include "test_dir.h"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace divuza;
+using divuza::testing::TestDir;
+namespace fs = std::filesystem;
+
+namespace {
+void touch(const fs::path &p) { std::ofstream(p).put('x'); }
+
+std::vector<std::string> tableNames(db::Database &db) {
+    std::vector<std::string> names;
+    for (const auto &row : db.query("SELECT name FROM sqlite_master WHERE type='table'"))
+        names.push_back(row.text(0));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+} // namespace
+
+TEST(DataFolder, UsesPrimaryRootWhenWritableElseFallback) {
+    TestDir dir;
+    const app::DataRoots ok{dir / "d", dir / "c"};
+    EXPECT_EQ(app::chooseDataFolder(ok), dir / "d/divuza/data/");
+    EXPECT_TRUE(fs::exists(dir / "d/divuza/data/1.txt"));
+    EXPECT_EQ(fs::file_size(dir / "d/divuza/data/1.txt"), 0u);
+
+    // A primary root that is a file cannot hold folders (this holds even when running as root).
+    touch(dir / "blocked");
+    const app::DataRoots blocked{dir / "blocked", dir / "c"};
+    EXPECT_EQ(app::chooseDataFolder(blocked), dir / "c/divuza/data/");
+    EXPECT_TRUE(fs::is_directory(dir / "c/divuza/data"));
+    EXPECT_FALSE(fs::exists(dir / "c/divuza/data/1.txt")); // the fallback is used without a test
+}
+
+TEST(DataFolder, ResetMarkerWipesBothTreesOnce) {
+    TestDir dir;
+    const app::DataRoots roots{dir / "d", dir / "c"};
+    fs::create_directories(dir / "prog");
+    fs::create_directories(dir / "d/divuza/data");
+    fs::create_directories(dir / "c/divuza/data");
+    touch(dir / "d/divuza/data/newdata.dll");
+    touch(dir / "prog/run.ini");
+
+    const auto first = app::firstStart(dir / "prog", roots, app::packedDatabase());
+    EXPECT_TRUE(first.wasReset);
+    EXPECT_FALSE(fs::exists(dir / "prog/run.ini"));
+    EXPECT_FALSE(fs::exists(dir / "c/divuza"));
+    EXPECT_EQ(first.database, app::DatabaseState::Written); // written afresh after the wipe
+
+    EXPECT_FALSE(app::firstStart(dir / "prog", roots, app::packedDatabase()).wasReset);
+    EXPECT_TRUE(fs::exists(dir / "d/divuza/data/newdata.dll"));
+}
+
+TEST(DataFolder, TemporaryFolderCheck) {
+    struct Case {
+        const char *program, *temp;
+        bool inside;
+    } cases[] = {
+        {"/tmp/abc/prog", "/tmp", true},
+        {"/tmp", "/tmp", true},
+        {"/tmp/abc", "/tmp/", true},
+        {"/home/u/tmp/prog", "/tmp", false}, // "tmp" in the middle of a path is not the temporary folder
+        {"/tmpdata/prog", "/tmp", false},
+        {"/work/build", "/work/build/test-tmp", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(app::isInsideTemporaryFolder(c.program, c.temp), c.inside) << c.program << " in " << c.temp;
+}
+
+TEST(Database, FirstStartWritesDatabaseAndSecondLeavesItAlone) {
+    TestDir dir;
+    const app::DataRoots roots{dir / "d", dir / "c"};
+    const auto first = app::firstStart(dir.path(), roots, app::packedDatabase());
+    ASSERT_EQ(first.database, app::DatabaseState::Written);
+    {
+        auto db = db::Database::open(first.databaseFile);
+        ASSERT_TRUE(db);
+        std::vector<std::string> expected{"生成名字", "自选列表", "字典", "诗词", "N81", "SC", "姓氏起源", "汉字"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(tableNames(*db), expected);
+        auto cols = db->query("SELECT name FROM pragma_table_info('生成名字')");
+        std::string joined;
+        for (const auto &c : cols)
+            joined += c.text(0) + ",";
+        EXPECT_EQ(joined, "ID,名字,汉字拼音,汉字五行,汉字笔画,康熙笔画,五格,评分,模式,姓氏,");
+        auto n81 = db->query("SELECT num, jx FROM N81 WHERE num IN ('2', '55', '81') ORDER BY CAST(num AS INTEGER)");
+        ASSERT_EQ(n81.size(), 3u);
+        EXPECT_EQ(n81[0].text(1), "大凶");
+        EXPECT_EQ(n81[1].text(1), "半吉");
+        EXPECT_EQ(n81[2].text(1), "大吉");
+        EXPECT_EQ(db->queryOne("SELECT count(*) FROM N81")->integer(0), 81);
+        EXPECT_EQ(db::dataVersion(*db), db::kShippedDataVersion);
+        ASSERT_TRUE(db->exec("DELETE FROM N81 WHERE num = ?", {"1"}));
+    }
+    const auto second = app::firstStart(dir.path(), roots, app::packedDatabase());
+    EXPECT_EQ(second.database, app::DatabaseState::Unchanged);
+    auto db = db::Database::open(second.databaseFile);
+    EXPECT_EQ(db->queryOne("SELECT count(*) FROM N81")->integer(0), 80);
+}
+
+TEST(Database, OlderReferenceDataIsReplacedAndUserTablesKept) {
+    TestDir dir;
+    const fs::path file = dir / "newdata.dll";
+    {
+        auto db = db::Database::open(file);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE(db::createSchema(*db));
+        ASSERT_TRUE(db->exec("INSERT INTO 生成名字 (名字, 评分, 模式, 姓氏) VALUES (?, ?, ?, ?)", {"李明轩", 100, "经典", "李"}));
+        ASSERT_TRUE(db->exec("INSERT INTO 自选列表 (名字, 文件名) VALUES (?, ?)", {"李明轩", "limingxuan.htm"}));
+        ASSERT_TRUE(db->exec("INSERT INTO N81 (num, jx) VALUES (?, ?)", {"1", "旧"}));
+        ASSERT_TRUE(db::setDataVersion(*db, db::kShippedDataVersion - 1));
+    }
+    EXPECT_EQ(app::ensureDatabase(dir.path(), app::packedDatabase(), db::kShippedDataVersion),
+              app::DatabaseState::Refreshed);
+    auto db = db::Database::open(file);
+    EXPECT_EQ(db->queryOne("SELECT count(*) FROM N81")->integer(0), 81);
+    EXPECT_EQ(db->queryOne("SELECT jx FROM N81 WHERE num = ?", {"1"})->text(0), "大吉");
+    EXPECT_EQ(db->queryOne("SELECT count(*) FROM 生成名字")->integer(0), 1);
+    EXPECT_EQ(db->queryOne("SELECT 文件名 FROM 自选列表")->text(0), "limingxuan.htm");
+    EXPECT_EQ(db::dataVersion(*db), db::kShippedDataVersion);
+    EXPECT_FALSE(fs::exists(dir / "newdata.shipped.tmp"));
+}
+
+TEST(Database, BrokenPackedCopyWritesEmptyFileThatFailsToOpen) {
+    TestDir dir;
+    EXPECT_EQ(app::ensureDatabase(dir.path(), "not packed", 1), app::DatabaseState::Written);
+    EXPECT_EQ(fs::file_size(dir / "newdata.dll"), 0u);
+    // An empty file is a valid empty SQLite database, but it has none of our tables.
+    auto db = db::Database::open(dir / "newdata.dll");
+    EXPECT_TRUE(!db || db->query("SELECT * FROM 生成名字").empty());
+}
+
+TEST(Database, ShippedCopyUnpacksToSQLite) {
+    const std::string bytes = app::unpack(app::packedDatabase());
+    ASSERT_GT(bytes.size(), 100u);
+    EXPECT_EQ(bytes.substr(0, 15), "SQLite format 3");
+}
