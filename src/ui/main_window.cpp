@@ -2,6 +2,7 @@
 
 #include "app/program_state.h"
 #include "app/embedded_assets.h"
+#include "ui/pages.h"
 #include "ui/text.h"
 
 #include <QAction>
@@ -39,6 +40,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     buildToolBar();
     buildPages();
     buildFloatingControls();
+    installPages(*this);
 
     // Created: launcher, caption, random generator and lock, page 0, status texts.
     app::writeLauncher(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation).toStdString(),

@@ -1,0 +1,11 @@
+#include "ui/pages.h"
+
+#include "ui/main_window.h"
+
+namespace divuza::ui {
+
+void installPages(MainWindow &window) {
+    (void)window; // page builders join here as their pages are built
+}
+
+} // namespace divuza::ui

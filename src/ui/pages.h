@@ -1,0 +1,10 @@
+#pragma once
+// The builders that fill the main window's pages. Each takes the window and fills its page
+// (MainWindow::page(index)); installPages() calls them all once the frame stands.
+namespace divuza::ui {
+
+class MainWindow;
+
+void installPages(MainWindow &window);
+
+} // namespace divuza::ui
