@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -30,6 +32,10 @@ const char *const kPageTitles[] = {"0模式选择", "1宝宝信息设置", "2生
                                    "4趣味工具", "5高分模式",     "6组合模式", "7经典模式",
                                    "8紫微排盘", "9明星模式",     "10生辰八字"};
 
+// The entries of the tools menu, one page of "高级选择夹2" each, in this order.
+const char *const kToolTitles[] = {"黄道吉日", "节日大全", "生男生女",   "血型配对", "2015年生肖运程", "生肖纪年对照表",
+                                   "指纹预测", "星座配对", "汉字字典", "号码分析", "生肖配对",       "姓氏起源"};
+
 const QString kTip = QStringLiteral("提示：双击名字可以看到详细解释  右键点击可以使用更多的功能");
 
 } // namespace
@@ -40,6 +46,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     buildToolBar();
     buildPages();
     buildFloatingControls();
+    buildToolsPage();
     installPages(*this);
 
     // Created: launcher, caption, random generator and lock, page 0, status texts.
@@ -144,6 +151,43 @@ void MainWindow::buildFloatingControls() {
     }
     namePanel_->adjustSize();
     namePanel_->hide();
+}
+
+void MainWindow::buildToolsPage() {
+    QWidget *tools = page(4);
+    auto *row = new QHBoxLayout();
+    row->setSpacing(8);
+    static_cast<QVBoxLayout *>(tools->layout())->addLayout(row, 1);
+    toolMenu_ = new QListWidget(tools);
+    toolMenu_->setObjectName(QStringLiteral("卷帘式菜单1"));
+    toolMenu_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    toolMenu_->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("生肖纪年对照表")) + 40);
+    toolTabs_ = new QTabWidget(tools);
+    toolTabs_->setObjectName(QStringLiteral("高级选择夹2"));
+    toolTabs_->tabBar()->hide(); // the menu chooses the page
+    for (const char *title : kToolTitles) {
+        const QString text = QString::fromUtf8(title);
+        toolMenu_->addItem(text);
+        auto *pageWidget = new QWidget(toolTabs_);
+        pageWidget->setObjectName(text);
+        new QVBoxLayout(pageWidget);
+        toolTabs_->addTab(pageWidget, text);
+    }
+    row->addWidget(toolMenu_);
+    row->addWidget(toolTabs_, 1);
+    connect(toolMenu_, &QListWidget::currentRowChanged, this, &MainWindow::showToolPage);
+    toolMenu_->setCurrentRow(0);
+}
+
+QWidget *MainWindow::toolPage(int index) const { return toolTabs_->widget(index); }
+
+void MainWindow::showToolPage(int index) {
+    if (index < 0 || index >= toolTabs_->count())
+        return;
+    if (toolMenu_->currentRow() != index)
+        toolMenu_->setCurrentRow(index); // comes back here through the signal
+    else
+        toolTabs_->setCurrentIndex(index);
 }
 
 void MainWindow::setStatusText(int part, const QString &text) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLabel;
+class QListWidget;
 class QTabWidget;
 class QToolBar;
 class QProgressBar;
@@ -32,6 +33,11 @@ public:
     QWidget *page(int index) const;
     void showPage(int index);
 
+    /// Page `index` of the tools page's inner tab control "高级选择夹2" (0 = "黄道吉日" … 11 = "姓氏起源").
+    QWidget *toolPage(int index) const;
+    /// Chooses entry `index` of the tools menu "卷帘式菜单1" (shows that tool page).
+    void showToolPage(int index);
+
     /// The window thread's database connection; empty when it could not be opened.
     db::Database *database() { return database_ ? &*database_ : nullptr; }
     const app::StartResult &startResult() const { return start_; }
@@ -43,9 +49,12 @@ private:
     void buildToolBar();
     void buildPages();
     void buildFloatingControls();
+    void buildToolsPage();
     void onPageChanged(int index);
 
     QTabWidget *tabs_ = nullptr;
+    QTabWidget *toolTabs_ = nullptr;
+    QListWidget *toolMenu_ = nullptr;
     QToolBar *toolBar_ = nullptr;
     QLabel *statusParts_[2] = {nullptr, nullptr};
     QLabel *usageLabel_ = nullptr;
