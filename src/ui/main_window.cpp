@@ -42,7 +42,7 @@ const QString kTip = QStringLiteral("提示：双击名字可以看到详细解�
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("窗口"));
-    resize(960, 680);
+    resize(1120, 720);
     buildToolBar();
     buildPages();
     buildFloatingControls();

@@ -10,6 +10,13 @@ namespace {
 
 std::string toUtf8(std::string_view gbk) { return text::gbkToUtf8(gbk); }
 
+bool isAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 std::string toGbk(std::string_view utf8) {
     // Everything stored went in as GBK, so this only fails on foreign files; keep what converts.
     if (auto g = text::utf8ToGbk(utf8))
@@ -184,8 +191,10 @@ bool Database::bindAll(sqlite3_stmt *st, const Param *begin, const Param *end) {
         } else if (auto d = std::get_if<double>(&v)) {
             rc = sqlite3_bind_double(st, index, *d);
         } else if (auto s = std::get_if<std::string>(&v)) {
-            std::string u = toUtf8(*s);
-            rc = sqlite3_bind_text(st, index, u.data(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+            // SQLite copies the text (TRANSIENT), so a converted copy may die right after.
+            std::string u;
+            const std::string &bound = isAscii(*s) ? *s : (u = toUtf8(*s));
+            rc = sqlite3_bind_text(st, index, bound.data(), static_cast<int>(bound.size()), SQLITE_TRANSIENT);
         } else if (auto b = std::get_if<Blob>(&v)) {
             rc = sqlite3_bind_blob(st, index, b->bytes.data(), static_cast<int>(b->bytes.size()), SQLITE_TRANSIENT);
         }
