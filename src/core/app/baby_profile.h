@@ -1,0 +1,93 @@
+#pragma once
+// The baby information as the page holds it, its checks before saving, and its form in the
+// settings file (section "个人信息" of divuza.ini). All texts are GBK.
+#include "app/ini_file.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace divuza::app {
+
+/// The five element boxes, in the page's order: 金, 木, 水, 火, 土.
+inline constexpr int kElementCount = 5;
+
+struct BabyProfile {
+    std::string surname;
+    bool male = true;
+    std::string nameLength;        ///< "二字", "三字" or "四字"
+    std::string year, month, day, hour, minute;
+    bool fixedOn = false;
+    std::string fixedPosition;     ///< "2", "3" or "4"
+    std::string fixedCharacter;
+    std::array<bool, kElementCount> elements{};       ///< ticked
+    std::array<bool, kElementCount> elementEnabled{true, true, true, true, true};
+    bool autoMatch = false;
+    bool lateHourNextDay = false;  ///< 23 o'clock counts as the next day's 子 hour
+
+    /// The built-in values of the page.
+    static BabyProfile defaults();
+};
+
+/// The control a refusal sends the focus to.
+enum class FocusControl { Surname, FixedCharacter, NameLength, FixedPosition, None };
+
+struct Refusal {
+    std::string message; ///< GBK
+    FocusControl focus;
+};
+
+/// The element name of box i (GBK "金", "木", "水", "火", "土").
+std::string elementName(int index);
+/// The box index of an element name, or -1.
+int elementIndex(std::string_view element);
+
+/// Removes every space (ASCII and ideographic) from a GBK text.
+std::string withoutSpaces(std::string_view gbk);
+
+/// Number of characters of a GBK text by the byte rule (a Chinese character is two bytes).
+size_t characterLength(std::string_view gbk);
+
+/// The checks that come before the birth chart is computed, in order; the first that fails.
+std::optional<Refusal> checkProfile(const BabyProfile &p);
+
+/// The element-count check: more ticked boxes (disabled ones included) than characters.
+std::optional<Refusal> checkElementCount(const BabyProfile &p);
+
+/// The notice shown (the save goes on) when element boxes or the automatic match are used.
+std::optional<std::string> elementNotice(const BabyProfile &p);
+
+/// Surname changed: the element boxes after the rule (ticks and enabled states), given the
+/// element of each surname character (`elementOfChar`, GBK). Unchanged for other lengths.
+template <class ElementOf> void applySurnameElements(BabyProfile &p, ElementOf elementOfChar);
+
+/// Automatic match: unticks the enabled boxes; when on, ticks the boxes named in `favourable`.
+void applyAutoMatch(BabyProfile &p, std::string_view favourable);
+
+inline constexpr const char *kSettingsSection = "个人信息";
+
+/// Writes the eighteen keys in their order.
+void writeProfile(IniFile &ini, const BabyProfile &p);
+/// Restores from the file on top of the current profile (what a key's absence leaves empty or
+/// off, and list values outside the lists leave unchanged).
+BabyProfile readProfile(const IniFile &ini, BabyProfile current);
+
+// ---- implementation of the template ----
+template <class ElementOf> void applySurnameElements(BabyProfile &p, ElementOf elementOfChar) {
+    const std::string s = withoutSpaces(p.surname);
+    const size_t n = s.size();
+    if (n > 4 || n == 3)
+        return;
+    p.surname = s;
+    p.elements.fill(false);
+    p.elementEnabled.fill(true);
+    for (size_t at = 0; at + 2 <= n; at += 2) {
+        const int i = elementIndex(elementOfChar(s.substr(at, 2)));
+        if (i >= 0) {
+            p.elements[i] = true;
+            p.elementEnabled[i] = false;
+        }
+    }
+}
+
+} // namespace divuza::app
