@@ -2,6 +2,7 @@
 
 #include "app/program_state.h"
 #include "app/embedded_assets.h"
+#include "ui/baby_page.h"
 #include "ui/pages.h"
 #include "ui/text.h"
 
@@ -47,6 +48,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     buildPages();
     buildFloatingControls();
     buildToolsPage();
+    baby_ = new BabyPage(*this, page(1));
     installPages(*this);
 
     // Created: launcher, caption, random generator and lock, page 0, status texts.
@@ -215,9 +217,11 @@ void MainWindow::firstActivate() {
         return;
     activated_ = true;
     start_ = app::firstStart(app::programFolder(), app::rootsFromEnvironment(), app::packedDatabase());
+    baby_->restore(start_.dataFolder);
     if (start_.database != app::DatabaseState::Failed)
         database_ = db::Database::open(start_.databaseFile);
     // Without a database the window stays usable; database actions then find nothing.
+    // (The surname-origin preload starts here once the database is open.)
     showPage(0);
 }
 

@@ -16,6 +16,8 @@ class QFrame;
 
 namespace divuza::ui {
 
+class BabyPage;
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -42,6 +44,9 @@ public:
     db::Database *database() { return database_ ? &*database_ : nullptr; }
     const app::StartResult &startResult() const { return start_; }
 
+    /// Page 1, the baby information.
+    BabyPage *babyPage() const { return baby_; }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -60,6 +65,7 @@ private:
     QLabel *usageLabel_ = nullptr;
     QProgressBar *exportProgress_ = nullptr;
     QFrame *namePanel_ = nullptr;
+    BabyPage *baby_ = nullptr;
     bool activated_ = false;
     app::StartResult start_;
     std::optional<db::Database> database_;

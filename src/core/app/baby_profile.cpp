@@ -118,6 +118,8 @@ void applyAutoMatch(BabyProfile &p, std::string_view favourable) {
     }
 }
 
+std::string savedSurname(const IniFile &ini) { return ini.value(kSettingsSection, "姓氏"); }
+
 void writeProfile(IniFile &ini, const BabyProfile &p) {
     const char *sec = kSettingsSection;
     ini.set(sec, "姓氏", withoutSpaces(p.surname));

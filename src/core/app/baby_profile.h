@@ -66,6 +66,9 @@ void applyAutoMatch(BabyProfile &p, std::string_view favourable);
 
 inline constexpr const char *kSettingsSection = "个人信息";
 
+/// The surname the settings file holds ("" when missing).
+std::string savedSurname(const IniFile &ini);
+
 /// Writes the eighteen keys in their order.
 void writeProfile(IniFile &ini, const BabyProfile &p);
 /// Restores from the file on top of the current profile (what a key's absence leaves empty or

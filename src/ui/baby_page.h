@@ -1,0 +1,91 @@
+#pragma once
+// Page "1宝宝信息设置": the baby information, its rules, and the settings file.
+#include "app/baby_profile.h"
+
+#include <QObject>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace divuza::ui {
+
+class MainWindow;
+
+class BabyPage : public QObject {
+    Q_OBJECT
+public:
+    /// Builds the controls into `page` (page 1 of the main window).
+    BabyPage(MainWindow &window, QWidget *page);
+
+    /// The element of one character (GBK in, GBK 金木水火土 or empty out).
+    using ElementLookup = std::function<std::string(std::string_view)>;
+    /// The favourable elements of a birth moment ("YYYY-MM-DD HH:00:00"), GBK, spaces removed.
+    using FavourableLookup = std::function<std::string(const std::string &moment)>;
+    void setElementLookup(ElementLookup f) { elementOf_ = std::move(f); }
+    void setFavourableLookup(FavourableLookup f) { favourableOf_ = std::move(f); }
+
+    /// The profile as the controls hold it (texts GBK; a text without GBK form reads as empty).
+    app::BabyProfile profile() const;
+    /// Puts a profile into the controls (the surname-changed rule runs).
+    void setProfile(const app::BabyProfile &p);
+
+    /// "保存设置". Returns true when the file was written.
+    bool save();
+    /// Restores from the settings file in `dataFolder` when it exists.
+    void restore(const std::filesystem::path &dataFolder);
+    /// The birth moment of the page's lists, as the birth chart reads it.
+    std::string birthMoment() const;
+
+signals:
+    /// A save wrote a different surname than the file held: the result lists must be emptied.
+    void surnameChangedBySave();
+    /// A save finished; the other pages copy what they show from the profile.
+    void saved();
+
+private:
+    void onSurnameEdited();
+    void onFixedToggled();
+    void onAutoMatchClicked();
+    void onRevealPressed();
+    void applyElements(const app::BabyProfile &p);
+    void copyToOtherPages(const app::BabyProfile &p);
+    QWidget *focusTarget(app::FocusControl c) const;
+
+    MainWindow &window_;
+    ElementLookup elementOf_;
+    FavourableLookup favourableOf_;
+    bool updating_ = false;
+
+    QLineEdit *surname_ = nullptr;
+    QRadioButton *male_ = nullptr;
+    QRadioButton *female_ = nullptr;
+    QComboBox *length_ = nullptr;
+    QComboBox *year_ = nullptr, *month_ = nullptr, *day_ = nullptr, *hour_ = nullptr, *minute_ = nullptr;
+    QComboBox *birthKind_ = nullptr;
+    QCheckBox *fixedOn_ = nullptr;
+    QComboBox *fixedPosition_ = nullptr;
+    QLineEdit *fixedChar_ = nullptr;
+    std::array<QCheckBox *, app::kElementCount> elements_{};
+    QCheckBox *autoMatch_ = nullptr;
+    QCheckBox *lateHour_ = nullptr;
+    QGroupBox *elementGroup_ = nullptr;
+    QGroupBox *lateHourGroup_ = nullptr;
+    QLineEdit *revealBox_ = nullptr;
+    QLabel *revealLabel_ = nullptr;
+    std::filesystem::path dataFolder_;
+};
+
+} // namespace divuza::ui

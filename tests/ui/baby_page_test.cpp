@@ -1,0 +1,115 @@
+#include "ui/baby_page.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+
+using divuza::ui::BabyPage;
+using divuza::ui::MainWindow;
+
+
+class BabyPageTest : public QObject {
+    Q_OBJECT
+    template <class T> T *child(MainWindow &w, const char *name) {
+        auto *c = w.findChild<T *>(QString::fromUtf8(name));
+        if (!c)
+            qFatal("missing control %s", name);
+        return c;
+    }
+    // Runs `act` and answers every message box it shows; gives their texts.
+    QStringList withMessages(const std::function<void()> &act) {
+        QStringList texts;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        timer.start(5);
+        act();
+        return texts;
+    }
+
+private slots:
+    void saveRefusesAndMovesFocus() {
+        MainWindow w;
+        w.show();
+        w.firstActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.showPage(1);
+        BabyPage *page = w.babyPage();
+        child<QLineEdit>(w, "编辑框姓氏")->setText(QStringLiteral("诸葛亮"));
+        QStringList shown = withMessages([&] { QVERIFY(!page->save()); });
+        QCOMPARE(shown, QStringList{QStringLiteral("姓氏不能超过3个字")});
+        QCOMPARE(w.focusWidget(), child<QLineEdit>(w, "编辑框姓氏"));
+
+        child<QLineEdit>(w, "编辑框姓氏")->setText(QStringLiteral("欧阳"));
+        child<QComboBox>(w, "组合框设置名字个数")->setCurrentText(QStringLiteral("二字"));
+        shown = withMessages([&] { QVERIFY(!page->save()); });
+        QCOMPARE(shown, QStringList{QStringLiteral("复姓不可选择总长为两个字的名字")});
+        QCOMPARE(w.focusWidget(), child<QComboBox>(w, "组合框设置名字个数"));
+    }
+
+    void saveWritesSettingsAndRestoreReadsThem() {
+        const auto folder = std::filesystem::path(qgetenv("XDG_DATA_HOME").toStdString()) / "divuza/data";
+        std::filesystem::remove(folder / "divuza.ini");
+        {
+            MainWindow w;
+            w.firstActivate();
+            child<QLineEdit>(w, "编辑框姓氏")->setText(QStringLiteral("李"));
+            child<QRadioButton>(w, "单选框女")->setChecked(true);
+            child<QComboBox>(w, "组合框年1")->setCurrentText(QStringLiteral("2015"));
+            const QStringList shown = withMessages([&] { QVERIFY(w.babyPage()->save()); });
+            QVERIFY(shown.isEmpty());
+            QCOMPARE(w.findChild<QLabel *>(QStringLiteral("状态条1_1"))->text(),
+                     QStringLiteral("设置宝宝信息已完成，请选择其他操作，为宝宝生成名字！！"));
+        }
+        std::ifstream in(folder / "divuza.ini", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        QVERIFY(bytes.rfind("[\xB8\xF6\xC8\xCB\xD0\xC5\xCF\xA2]\r\n\xD0\xD5\xCA\xCF=\xC0\xEE\r\n", 0) == 0); // GBK
+        MainWindow again;
+        again.firstActivate();
+        QCOMPARE(child<QLineEdit>(again, "编辑框姓氏")->text(), QStringLiteral("李"));
+        QVERIFY(child<QRadioButton>(again, "单选框女")->isChecked());
+        QCOMPARE(child<QComboBox>(again, "组合框年1")->currentText(), QStringLiteral("2015"));
+    }
+
+    void hiddenGroupsAndSurnameElements() {
+        MainWindow w;
+        w.show();
+        w.showPage(1);
+        w.babyPage()->setElementLookup([](std::string_view) { return std::string("\xCD\xC1"); }); // 土
+        auto *elements = child<QGroupBox>(w, "分组框23");
+        auto *late = child<QGroupBox>(w, "分组框24");
+        QVERIFY(!elements->isVisible() && !late->isVisible());
+        QTest::mouseClick(child<QLabel>(w, "标签1"), Qt::LeftButton);
+        QVERIFY(!elements->isVisible());
+        child<QLineEdit>(w, "编辑框3")->setText(QStringLiteral("1、５"));
+        QTest::mouseClick(child<QLabel>(w, "标签1"), Qt::LeftButton);
+        QVERIFY(elements->isVisible() && !late->isVisible());
+        child<QLineEdit>(w, "编辑框3")->setText(QStringLiteral("8"));
+        QTest::mouseClick(child<QLabel>(w, "标签1"), Qt::LeftButton);
+        QVERIFY(late->isVisible());
+
+        child<QLineEdit>(w, "编辑框姓氏")->setText(QStringLiteral("王"));
+        auto *earth = child<QCheckBox>(w, "选择框7");
+        QVERIFY(earth->isChecked() && !earth->isEnabled());
+        child<QLineEdit>(w, "编辑框姓氏")->setText(QString());
+        QVERIFY(!earth->isChecked() && earth->isEnabled());
+    }
+};
+
+QTEST_MAIN(BabyPageTest)
+#include "baby_page_test.moc"
