@@ -61,6 +61,22 @@ private slots:
         QVERIFY(usage->isVisible());
     }
 
+    // Not a check: with DIVUZA_SCREENSHOTS set to a folder, saves a picture of every page for review.
+    void screenshots() {
+        const QString dir = qEnvironmentVariable("DIVUZA_SCREENSHOTS");
+        if (dir.isEmpty())
+            QSKIP("DIVUZA_SCREENSHOTS not set");
+        MainWindow w;
+        w.show();
+        w.firstActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (int i = 0; i < 11; ++i) {
+            w.showPage(i);
+            QTest::qWait(50);
+            w.grab().save(QStringLiteral("%1/page%2.png").arg(dir).arg(i));
+        }
+    }
+
     void firstActivationOpensTheDatabase() {
         MainWindow w;
         w.firstActivate();
