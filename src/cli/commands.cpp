@@ -3,6 +3,7 @@
 #include "app/packed_data.h"
 #include "app/embedded_assets.h"
 #include "app/startup.h"
+#include "text/gbk.h"
 
 #include <algorithm>
 #include <fstream>
@@ -96,6 +97,47 @@ std::optional<app::StartResult> prepareData(Context &ctx) {
         return std::nullopt;
     }
     return result;
+}
+
+std::string utf8(std::string_view gbk) { return text::gbkToUtf8(gbk); }
+
+std::string jsonString(std::string_view gbk) {
+    std::string out = "\"";
+    for (char c : text::gbkToUtf8(gbk)) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::optional<std::string> gbkArgument(Context &ctx, const std::string &utf8Text) {
+    if (auto g = text::utf8ToGbk(utf8Text))
+        return g;
+    std::fprintf(ctx.err, "“%s”不在 GBK 字符集中，本软件无法处理。\n", text::firstNonGbkCharacter(utf8Text).c_str());
+    return std::nullopt;
 }
 
 bool hasFlag(const Args &args, const std::string &flag) {

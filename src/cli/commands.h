@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ int run(const Args &args, FILE *out, FILE *err);
 /// Prepares the data folder and the database as the app's first start does.
 /// Prints a message and returns nothing when that fails.
 std::optional<app::StartResult> prepareData(Context &ctx);
+
+/// A GBK text as UTF-8 for the terminal.
+std::string utf8(std::string_view gbk);
+/// A GBK text as a JSON string literal (UTF-8, quoted and escaped).
+std::string jsonString(std::string_view gbk);
+/// A UTF-8 argument as GBK; prints which character has no GBK form and gives nothing.
+std::optional<std::string> gbkArgument(Context &ctx, const std::string &utf8Text);
 
 /// Small helpers for command options.
 bool hasFlag(const Args &args, const std::string &flag);
