@@ -1,11 +1,12 @@
 #include "ui/pages.h"
 
+#include "ui/generation_pages.h"
 #include "ui/main_window.h"
 
 namespace divuza::ui {
 
 void installPages(MainWindow &window) {
-    (void)window; // page builders join here as their pages are built
+    new GenerationPages(window);
 }
 
 } // namespace divuza::ui

@@ -32,6 +32,18 @@ BabyProfile BabyProfile::defaults() {
     return p;
 }
 
+std::string nameLengthText(int characters) {
+    switch (characters) {
+    case 2:
+        return "二字";
+    case 3:
+        return "三字";
+    case 4:
+        return "四字";
+    }
+    return {};
+}
+
 std::string elementName(int index) { return index >= 0 && index < kElementCount ? kElements[index] : ""; }
 
 int elementIndex(std::string_view element) {

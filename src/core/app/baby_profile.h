@@ -37,6 +37,9 @@ struct Refusal {
     FocusControl focus;
 };
 
+/// The name-length list item for a full name of 2, 3 or 4 characters ("二字", "三字", "四字"); else "".
+std::string nameLengthText(int characters);
+
 /// The element name of box i (GBK "金", "木", "水", "火", "土").
 std::string elementName(int index);
 /// The box index of an element name, or -1.

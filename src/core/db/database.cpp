@@ -314,6 +314,11 @@ bool Database::attach(const std::filesystem::path &file, std::string_view alias)
 
 bool Database::detach(std::string_view alias) { return script("DETACH DATABASE \"" + std::string(alias) + "\""); }
 
+void Database::setBusyTimeout(int milliseconds) {
+    if (db_)
+        sqlite3_busy_timeout(db_, milliseconds);
+}
+
 int64_t Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 bool Database::begin() { return script("BEGIN IMMEDIATE"); }

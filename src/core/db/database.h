@@ -87,6 +87,9 @@ public:
     bool attach(const std::filesystem::path &file, std::string_view alias);
     bool detach(std::string_view alias);
 
+    /// How long a statement waits for another connection's write to finish (workers may wait long).
+    void setBusyTimeout(int milliseconds);
+
     int64_t lastInsertId() const;
     int changes() const;
     const std::string &lastError() const { return error_; }

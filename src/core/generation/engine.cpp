@@ -1,0 +1,195 @@
+#include "generation/engine.h"
+
+#include "db/database.h"
+#include "numerology/characters.h"
+#include "numerology/grids.h"
+#include "numerology/pools.h"
+
+namespace divuza::generation {
+namespace {
+
+constexpr double kTolerance = 0.0000001;
+
+// The given-name characters of one attempt by the name shape; a settings error gives its message.
+struct Shape {
+    std::vector<std::string> given;
+    std::optional<std::string> error;
+};
+
+Shape drawShape(const RunShape &shape, const AttemptOptions &o, std::string_view pool, std::mt19937 &rng) {
+    const std::string surname = app::withoutSpaces(o.surname);
+    const bool compound = surname.size() == 4;
+    const std::string &f = o.fixedCharacter;
+    const std::string &p = o.fixedPosition;
+    auto r = [&] { return poolDraw(pool, rng); };
+    Shape s;
+    if (shape.nameLength == "二字") {
+        if (!o.fixedOn)
+            s.given = {r()};
+        else if (p == "2")
+            s.given = {f};
+        else
+            s.error = "设置错误：取两字名时，不指定第三或第四个字是 " + f;
+    } else if (shape.nameLength == "三字") {
+        if (!compound) {
+            if (!o.fixedOn)
+                s.given = {r(), r()};
+            else if (p == "2")
+                s.given = {f, r()};
+            else if (p == "3" || p == "4")
+                s.given = {r(), f};
+        } else {
+            if (!o.fixedOn)
+                s.given = {r()};
+            else if (p == "2")
+                s.error = "设置错误：取三字名时，不指定第三或第四个字是 " + f;
+            else if (p == "3" || p == "4")
+                s.given = {f};
+        }
+    } else if (shape.nameLength == "四字") {
+        if (!compound) {
+            if (!o.fixedOn)
+                s.given = {r(), r(), r()};
+            else if (p == "2")
+                s.given = {f, r(), r()};
+            else if (p == "3")
+                s.given = {r(), f, r()};
+            else if (p == "4")
+                s.given = {r(), r(), f};
+        } else {
+            if (!o.fixedOn)
+                s.given = {r(), r()};
+            else if (p == "2")
+                s.error = "设置错误：复姓时不能限定名字的第二个字为： " + f;
+            else if (p == "3")
+                s.given = {f, r()};
+            else if (p == "4")
+                s.given = {r(), f};
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+std::string modeText(Mode mode) {
+    switch (mode) {
+    case Mode::Classic:
+        return "经典";
+    case Mode::HighScore:
+        return "高分";
+    case Mode::Star:
+        return "明星";
+    case Mode::Combination:
+        return "组合";
+    case Mode::Poetry:
+        return "诗词";
+    case Mode::None:
+        break;
+    }
+    return {};
+}
+
+std::string poolDraw(std::string_view pool, std::mt19937 &rng) {
+    const size_t length = pool.size();
+    if (length < 4)
+        return length >= 2 ? std::string(pool.substr(0, 2)) : std::string();
+    std::uniform_int_distribution<size_t> pick(1, length - 2);
+    size_t m = pick(rng);
+    if (m % 2 == 0)
+        ++m;
+    // m counts from 1 and is odd, so the character starts at zero-based byte m - 1.
+    return std::string(pool.substr(m - 1, 2));
+}
+
+std::string_view runPool(const RunShape &shape) {
+    using numerology::Pool;
+    if (shape.star)
+        return numerology::characterPool(shape.male ? Pool::StarBoys : Pool::StarGirls);
+    return numerology::characterPool(shape.male ? Pool::Boys : Pool::Girls);
+}
+
+std::optional<int> threshold(const RunShape &shape, const AttemptOptions &o) {
+    if (o.mode == Mode::Classic || o.mode == Mode::Star)
+        return std::nullopt;
+    if (o.mode == Mode::HighScore && (shape.nameLength == "二字" || o.fixedOn))
+        return 80;
+    return 89;
+}
+
+NameCandidate scoreName(std::string_view fullName, std::string_view surname, Mode mode) {
+    NameCandidate c;
+    c.fullName = app::withoutSpaces(fullName);
+    c.surname = app::withoutSpaces(surname);
+    c.score = numerology::nameScoreValue(c.fullName, c.surname).value_or(0);
+    c.elements = numerology::elementString(c.fullName);
+    c.pinyin = numerology::namePinyin(c.fullName, c.surname);
+    c.grids = numerology::fiveGridText(numerology::computeFiveGrids(c.fullName, c.surname));
+    c.strokes = numerology::strokeString(c.fullName);
+    c.kangxiStrokes = numerology::kangxiStrokeString(c.fullName);
+    c.mode = modeText(mode);
+    return c;
+}
+
+AttemptResult generateAttempt(const RunShape &shape, const AttemptOptions &o, std::mt19937 &rng) {
+    AttemptResult result;
+    Shape s = drawShape(shape, o, runPool(shape), rng);
+    if (s.error) {
+        result.settingsError = std::move(s.error);
+        return result;
+    }
+    std::string fullName = app::withoutSpaces(o.surname);
+    for (const std::string &g : s.given)
+        fullName += g;
+    fullName = app::withoutSpaces(fullName);
+    const std::string surname = app::withoutSpaces(o.surname);
+
+    const int score = numerology::nameScoreValue(fullName, surname).value_or(0);
+    if (const auto t = threshold(shape, o); t && !(score - *t > kTolerance))
+        return result;
+    const std::string elements = numerology::elementString(fullName);
+    for (int i = 0; i < app::kElementCount; ++i)
+        if (o.elements[i] && elements.find(app::elementName(i)) == std::string::npos)
+            return result;
+    result.candidate = scoreName(fullName, surname, o.mode);
+    return result;
+}
+
+bool scoreAndStore(db::Database &db, const NameCandidate &c) {
+    if (db.queryOne("select  *  FROM  生成名字  where  名字 = ?", {c.fullName}))
+        return false;
+    return db.exec("INSERT INTO 生成名字(名字,姓氏,模式,汉字拼音,汉字五行,汉字笔画,康熙笔画,五格,评分) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   {c.fullName, c.surname, c.mode, c.pinyin, c.elements, c.strokes, c.kangxiStrokes, c.grids,
+                    c.score});
+}
+
+std::vector<std::string> combinationCharacters(std::string_view text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x81 && i + 1 < text.size()) {
+            const std::string piece(text.substr(i, 2));
+            // Only a character with a reading is a Chinese character: punctuation and full-width
+            // letters are dropped like half-width ones.
+            if (!numerology::readingsOf(piece).empty())
+                out.push_back(piece);
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> combinationNames(std::string_view surname, const std::vector<std::string> &characters) {
+    const std::string s = app::withoutSpaces(surname);
+    std::vector<std::string> names;
+    names.reserve(characters.size() * characters.size());
+    for (const auto &a : characters)
+        for (const auto &b : characters)
+            names.push_back(s + a + b);
+    return names;
+}
+
+} // namespace divuza::generation

@@ -1,0 +1,80 @@
+#pragma once
+// One generation attempt of the pool-based modes (classic, high-score, star): draw given-name
+// characters from a pool by the name shape, score the full name, apply the mode's threshold and
+// the element boxes, and store a new name once. The run loop around it lives in the window and
+// in the command line; nothing here knows about either. Texts are GBK.
+#include "app/baby_profile.h"
+
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace divuza::db {
+class Database;
+}
+
+namespace divuza::generation {
+
+/// The mode texts stored in column 模式.
+enum class Mode { None, Classic, HighScore, Star, Combination, Poetry };
+std::string modeText(Mode mode); ///< "经典", "高分", "明星", "组合", "诗词" or ""
+
+/// What a run fixes at its start.
+struct RunShape {
+    std::string nameLength; ///< "二字", "三字" or "四字"
+    bool male = true;
+    bool star = false; ///< star pools instead of the common ones
+};
+
+/// What each attempt reads from the page at the moment it runs.
+struct AttemptOptions {
+    Mode mode = Mode::Classic; ///< the mode button that is on now (None when none of the three)
+    std::string surname;       ///< spaces are removed
+    bool fixedOn = false;
+    std::string fixedPosition; ///< "2", "3" or "4"
+    std::string fixedCharacter;
+    std::array<bool, app::kElementCount> elements{}; ///< ticked boxes, disabled ones included
+};
+
+/// One generated name, formed as a row of "生成名字".
+struct NameCandidate {
+    std::string fullName, surname;
+    int score = 0;
+    std::string pinyin, elements, strokes, kangxiStrokes, grids;
+    std::string mode;
+};
+
+/// The outcome of one attempt: a candidate, a settings error (message, GBK), or nothing
+/// (below the threshold, or an element is missing).
+struct AttemptResult {
+    std::optional<NameCandidate> candidate;
+    std::optional<std::string> settingsError;
+};
+
+/// One random character of a pool (GBK, two bytes a character): a byte position m uniform in
+/// 1..L-2 (L = bytes), moved to the next odd position, gives the character starting there;
+/// the first and last characters come half as often as the others.
+std::string poolDraw(std::string_view pool, std::mt19937 &rng);
+
+/// The pool of a run.
+std::string_view runPool(const RunShape &shape);
+
+/// The score a candidate must exceed: none (classic, star), 89, or 80 in the eased case.
+std::optional<int> threshold(const RunShape &shape, const AttemptOptions &options);
+
+/// One attempt.
+AttemptResult generateAttempt(const RunShape &shape, const AttemptOptions &options, std::mt19937 &rng);
+
+/// Forms the candidate for a full name without drawing or filtering (combination and poetry modes).
+NameCandidate scoreName(std::string_view fullName, std::string_view surname, Mode mode);
+
+/// Stores a candidate unless a row with its 名字 exists (any surname or mode). True when inserted.
+bool scoreAndStore(db::Database &db, const NameCandidate &candidate);
+
+/// Combination mode: the Chinese characters kept from free text (letters, digits, punctuation and
+/// spaces dropped), and the n x n full names surname + Ci + Cj in order.
+std::vector<std::string> combinationCharacters(std::string_view text);
+std::vector<std::string> combinationNames(std::string_view surname, const std::vector<std::string> &characters);
+
+} // namespace divuza::generation

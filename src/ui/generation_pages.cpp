@@ -1,0 +1,490 @@
+#include "ui/generation_pages.h"
+
+#include "app/program_state.h"
+#include "db/database.h"
+#include "ui/baby_page.h"
+#include "ui/main_window.h"
+#include "ui/name_list.h"
+#include "ui/text.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace divuza::ui {
+namespace {
+
+using generation::Mode;
+
+// Button ids of the mode group.
+enum ModeButton { Classic, HighScore, Star, Combination, Poetry, English, Nickname };
+
+struct RunTexts {
+    const char *status, *l63, *l64, *l66;
+    int attempts;
+};
+
+RunTexts runTexts(Mode mode) {
+    switch (mode) {
+    case Mode::HighScore:
+        return {"正在生成高分名字，数据量较大，请稍候.....", "软件一次生成500个名字，可随时点停止",
+                "高分模式自动筛选90分以上名字", "两字名或是限定了某个字都可能导致高分名很少或没有", 2000};
+    case Mode::Star:
+        return {"正在生成明星名字，数据量较大，请稍候......", "软件一次生成2000个名字，可随时点停止",
+                "自动使用明星字库来取名", "", 2000};
+    default:
+        return {"正在生成经典名字，数据量较大，请稍候....", "软件一次生成5000个名字，可随时点停止",
+                "经典模式下将采用常用字库取名", "生成名字后，可用超级筛选进行筛选", 5000};
+    }
+}
+
+QPushButton *button(QWidget *parent, const char *name, const char *text) {
+    auto *b = new QPushButton(QString::fromUtf8(text), parent);
+    b->setObjectName(QString::fromUtf8(name));
+    return b;
+}
+
+const QString kUsage = QStringLiteral("提示：双击名字可以看到详细解释  右键点击可以使用更多的功能");
+
+} // namespace
+
+GenerationPages::GenerationPages(MainWindow &window) : QObject(&window), window_(window) {
+    buildModePage();
+    buildResultPage(5, Mode::HighScore);
+    buildCombinationPage();
+    buildResultPage(7, Mode::Classic);
+    buildResultPage(9, Mode::Star);
+    buildProgressBox();
+    sliceTimer_ = new QTimer(this);
+    sliceTimer_->setInterval(0);
+    connect(sliceTimer_, &QTimer::timeout, this, &GenerationPages::runSlice);
+    connect(window_.babyPage(), &BabyPage::surnameChangedBySave, this, &GenerationPages::clearLists);
+}
+
+GenerationPages::~GenerationPages() {
+    // Shutdown ends the combination run: it stops after the name in progress.
+    workerStop_ = true;
+    if (worker_.joinable())
+        worker_.join();
+    if (inTransaction_ && window_.database())
+        window_.database()->commit();
+}
+
+void GenerationPages::buildModePage() {
+    QWidget *page = window_.page(0);
+    auto *layout = static_cast<QVBoxLayout *>(page->layout());
+    auto *step1 = new QLabel(QStringLiteral("1、请先在【1宝宝信息设置】里设置宝宝的姓氏、性别与出生时间"), page);
+    QFont f = step1->font();
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    step1->setFont(f);
+    layout->addWidget(step1);
+
+    auto *group = new QGroupBox(QStringLiteral("2、选择相应的取名模式"), page);
+    group->setObjectName(QStringLiteral("2、选择相应的取名模式"));
+    auto *grid = new QGridLayout(group);
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(12);
+    modes_ = new QButtonGroup(this);
+    const struct {
+        const char *name, *text, *hint;
+    } buttons[] = {
+        {"单选框经典模式", "经典模式", "从常用字库随机组合，一次生成5000个名字"},
+        {"单选框高分模式", "高分模式", "只保留评分在90分以上的名字"},
+        {"单选框未来之星", "明星字库", "从明星常用字中取名"},
+        {"单选框组合模式", "组合模式", "用您指定的汉字两两组合"},
+        {"单选框诗词模式", "诗词模式", "从古典诗词中取字"},
+        {"单选框起英文名", "取英文名", "为宝宝挑选英文名"},
+        {"单选框起小名", "起小名", "为宝宝起一个可爱的小名"},
+    };
+    int id = 0;
+    for (const auto &b : buttons) {
+        auto *radio = new QRadioButton(QString::fromUtf8(b.text), group);
+        radio->setObjectName(QString::fromUtf8(b.name));
+        modes_->addButton(radio, id);
+        auto *hint = new QLabel(QString::fromUtf8(b.hint), group);
+        hint->setStyleSheet(QStringLiteral("color: #666;"));
+        grid->addWidget(radio, id, 0);
+        grid->addWidget(hint, id, 1);
+        ++id;
+    }
+    grid->setColumnStretch(1, 1);
+    modes_->button(Classic)->setChecked(true);
+    layout->addWidget(group);
+
+    auto *row = new QHBoxLayout();
+    auto *go = button(page, "按钮生成", "3、生成名字");
+    go->setDefault(true);
+    QFont bf = go->font();
+    bf.setPointSizeF(bf.pointSizeF() * 1.2);
+    bf.setBold(true);
+    go->setFont(bf);
+    go->setMinimumHeight(go->sizeHint().height() * 3 / 2);
+    row->addWidget(go);
+    row->addStretch();
+    layout->addLayout(row);
+    layout->addStretch(1);
+    connect(go, &QPushButton::clicked, this, &GenerationPages::generate);
+}
+
+void GenerationPages::buildResultPage(int pageIndex, Mode mode) {
+    QWidget *page = window_.page(pageIndex);
+    auto *layout = static_cast<QVBoxLayout *>(page->layout());
+    NameListView *list = nullptr;
+    QPushButton *again = nullptr;
+    auto *row = new QHBoxLayout();
+    switch (mode) {
+    case Mode::Classic:
+        list = classic_ = new NameListView(QStringLiteral("超级列表框经典模式"), true, page);
+        again = button(page, "按钮经典生成", "再次生成");
+        break;
+    case Mode::HighScore:
+        list = highScore_ = new NameListView(QStringLiteral("超级列表框高分模式"), false, page);
+        list->names()->setGridHeader(QStringLiteral("五格_天人地外总"));
+        again = button(page, "按钮高分模式生成", "再次生成");
+        break;
+    default:
+        list = star_ = new NameListView(QStringLiteral("超级列表框明星模式"), false, page);
+        again = button(page, "按钮11", "再次生成");
+        break;
+    }
+    layout->addWidget(list, 1);
+    row->addWidget(again);
+    if (mode == Mode::Star) {
+        auto *copy = button(page, "按钮1", "复制名字");
+        row->addWidget(copy);
+        connect(copy, &QPushButton::clicked, this, &GenerationPages::copyStarList);
+        row->addSpacing(16);
+        row->addWidget(new QLabel(QStringLiteral("名字已生成："), page));
+        starDone_ = new QLabel(QStringLiteral("0"), page);
+        starDone_->setObjectName(QStringLiteral("标签明星模式名字数"));
+        row->addWidget(starDone_);
+        row->addSpacing(8);
+        row->addWidget(new QLabel(QStringLiteral("距名字完成还差："), page));
+        starLeft_ = new QLabel(QStringLiteral("0"), page);
+        starLeft_->setObjectName(QStringLiteral("标签明星模式名字数1"));
+        row->addWidget(starLeft_);
+    }
+    row->addStretch();
+    layout->addLayout(row);
+    connect(again, &QPushButton::clicked, this, [this, mode] { runAgain(mode); });
+}
+
+void GenerationPages::buildCombinationPage() {
+    QWidget *page = window_.page(6);
+    auto *layout = static_cast<QVBoxLayout *>(page->layout());
+    auto *body = new QHBoxLayout();
+    combination_ = new NameListView(QStringLiteral("超级列表框组合模式"), false, page);
+    body->addWidget(combination_, 1);
+    auto *side = new QVBoxLayout();
+    auto *hint = new QGroupBox(QStringLiteral("组合模式"), page);
+    auto *hintLayout = new QVBoxLayout(hint);
+    auto *text = new QLabel(QStringLiteral("请输入要用于取名的汉字。格式随意，软件会智能提取汉字。"), hint);
+    text->setWordWrap(true);
+    hintLayout->addWidget(text);
+    combinationInput_ = new QLineEdit(page);
+    combinationInput_->setObjectName(QStringLiteral("编辑框组合模式字"));
+    combinationInput_->setPlaceholderText(QStringLiteral("例如：伟 杰 浩 然"));
+    hintLayout->addWidget(combinationInput_);
+    combinationButton_ = button(page, "按钮组合模式生成", "生成名字");
+    hintLayout->addWidget(combinationButton_);
+    side->addWidget(hint);
+    side->addStretch();
+    auto *sideWidget = new QWidget(page);
+    sideWidget->setLayout(side);
+    sideWidget->setMaximumWidth(sideWidget->fontMetrics().horizontalAdvance(QStringLiteral("请输入要用于取名的汉字。")) +
+                                40);
+    body->addWidget(sideWidget);
+    layout->addLayout(body, 1);
+    connect(combinationButton_, &QPushButton::clicked, this, &GenerationPages::startCombination);
+    connect(combinationInput_, &QLineEdit::returnPressed, this, &GenerationPages::startCombination);
+}
+
+void GenerationPages::buildProgressBox() {
+    progress_ = new QGroupBox(&window_);
+    progress_->setObjectName(QStringLiteral("分组框19"));
+    auto *grid = new QGridLayout(progress_);
+    grid->addWidget(new QLabel(QStringLiteral("正在生成名字,请等待……"), progress_), 0, 0);
+    busyBar_ = new QProgressBar(progress_);
+    busyBar_->setObjectName(QStringLiteral("进度条100"));
+    busyBar_->setRange(0, 100);
+    busyBar_->setTextVisible(false);
+    grid->addWidget(busyBar_, 0, 1);
+    auto *stopButton = button(progress_, "点击停止", "点击停止");
+    grid->addWidget(stopButton, 0, 2);
+    label63_ = new QLabel(progress_);
+    label63_->setObjectName(QStringLiteral("标签63"));
+    label64_ = new QLabel(progress_);
+    label64_->setObjectName(QStringLiteral("标签64"));
+    label66_ = new QLabel(progress_);
+    label66_->setObjectName(QStringLiteral("标签66"));
+    grid->addWidget(label63_, 1, 0, 1, 3);
+    grid->addWidget(label64_, 2, 0, 1, 3);
+    grid->addWidget(label66_, 3, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    if (auto *central = window_.centralWidget(); central && central->layout())
+        static_cast<QVBoxLayout *>(central->layout())->insertWidget(1, progress_);
+    progress_->hide();
+    busyTimer_ = new QTimer(this);
+    busyTimer_->setObjectName(QStringLiteral("等待时钟123"));
+    busyTimer_->setInterval(30);
+    connect(busyTimer_, &QTimer::timeout, this, [this] {
+        const int v = busyBar_->value() + 1;
+        busyBar_->setValue(v > 98 ? 1 : v);
+    });
+    connect(stopButton, &QPushButton::clicked, this, &GenerationPages::stop);
+}
+
+Mode GenerationPages::currentMode() const {
+    switch (modes_->checkedId()) {
+    case Classic:
+        return Mode::Classic;
+    case HighScore:
+        return Mode::HighScore;
+    case Star:
+        return Mode::Star;
+    case Combination:
+        return Mode::Combination;
+    case Poetry:
+        return Mode::Poetry;
+    default:
+        return Mode::None;
+    }
+}
+
+NameListView *GenerationPages::list(Mode mode) const {
+    switch (mode) {
+    case Mode::Classic:
+        return classic_;
+    case Mode::HighScore:
+        return highScore_;
+    case Mode::Star:
+        return star_;
+    case Mode::Combination:
+        return combination_;
+    default:
+        return nullptr;
+    }
+}
+
+void GenerationPages::clearLists() {
+    for (NameListView *l : {classic_, highScore_, star_, combination_})
+        l->names()->clear();
+}
+
+void GenerationPages::generate() {
+    const app::BabyProfile p = window_.babyPage()->profile();
+    const int id = modes_->checkedId();
+    auto *go = window_.findChild<QPushButton *>(QStringLiteral("按钮生成"));
+    if (id == HighScore && p.nameLength == app::nameLengthText(2))
+        QMessageBox::information(go, QStringLiteral("提示：两字名评分一般较低"),
+                                 QStringLiteral("两字名由于外格固定为２，而２不是大吉数理，所以两字名分数一般较低！\r\n"
+                                                "此时高分模式只生成80分以上的名字，所以在高分模式下两字名可能很少或没有。\r\n"
+                                                "如果较少或没有名字，可切换到【经典模式】或是【明星字库】模式"));
+    if (id == HighScore && p.fixedOn)
+        QMessageBox::information(go, QStringLiteral("提示：此时高分名字只挑选80分以上名字"),
+                                 QStringLiteral("当固定名字中某个字时，有可能导致没有高分名字！"));
+    if (id == English || id == Nickname)
+        return; // these windows come with their own tools
+    const bool hasSurname = !app::withoutSpaces(p.surname).empty();
+    if (!hasSurname) {
+        window_.showPage(1);
+        if (auto *box = window_.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏")))
+            box->setFocus();
+        return;
+    }
+    const Mode mode = currentMode();
+    if (mode == Mode::Combination) {
+        window_.showPage(6);
+        return;
+    }
+    if (mode == Mode::Poetry)
+        return;
+    const RunTexts t = runTexts(mode);
+    window_.setStatusText(1, QString::fromUtf8(t.status));
+    window_.showPage(mode == Mode::Classic ? 7 : mode == Mode::HighScore ? 5 : 9);
+    if (list(mode)->names()->rowCount() == 0)
+        run(mode);
+}
+
+void GenerationPages::runAgain(Mode mode) {
+    if (mode == Mode::Star && modes_->checkedId() < 0)
+        return;
+    run(mode);
+}
+
+void GenerationPages::run(Mode mode) {
+    list(mode)->names()->clear();
+    if (running_) {
+        QMessageBox::information(&window_, QStringLiteral("提示"), QStringLiteral("名字生成中……"));
+        return;
+    }
+    const app::BabyProfile p = window_.babyPage()->profile();
+    const RunTexts t = runTexts(mode);
+    shape_ = {p.nameLength, p.male, mode == Mode::Star};
+    runMode_ = mode;
+    count_ = t.attempts;
+    done_ = 0;
+    label63_->setText(QString::fromUtf8(t.l63));
+    label64_->setText(QString::fromUtf8(t.l64));
+    label66_->setText(QString::fromUtf8(t.l66));
+    busyBar_->setValue(1);
+    progress_->show();
+    busyTimer_->start();
+    running_ = true;
+    if (db::Database *db = window_.database())
+        inTransaction_ = db->begin(); // one transaction per run: a stopped run keeps what it showed
+    sliceTimer_->start();
+}
+
+generation::AttemptOptions GenerationPages::attemptOptions() const {
+    const app::BabyProfile p = window_.babyPage()->profile();
+    generation::AttemptOptions o;
+    const Mode m = currentMode();
+    o.mode = (m == Mode::Classic || m == Mode::HighScore || m == Mode::Star) ? m : Mode::None;
+    o.surname = p.surname;
+    o.fixedOn = p.fixedOn;
+    o.fixedPosition = p.fixedPosition;
+    o.fixedCharacter = p.fixedCharacter;
+    o.elements = p.elements;
+    return o;
+}
+
+void GenerationPages::runSlice() {
+    // A slice runs attempts for a few milliseconds, then lets the window handle its events.
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<generation::NameCandidate> shown[3];
+    NameListView *lists[3] = {classic_, highScore_, star_};
+    db::Database *db = window_.database();
+    std::optional<std::string> error;
+    while (running_ && done_ < count_ && clock.elapsed() < 12) {
+        ++done_;
+        const generation::AttemptOptions o = attemptOptions();
+        auto r = generation::generateAttempt(shape_, o, app::randomEngine());
+        if (r.settingsError) {
+            error = r.settingsError;
+            break;
+        }
+        if (!r.candidate)
+            continue;
+        if (db)
+            generation::scoreAndStore(*db, *r.candidate);
+        if (o.mode != Mode::None)
+            shown[o.mode == Mode::Classic ? 0 : o.mode == Mode::HighScore ? 1 : 2].push_back(std::move(*r.candidate));
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!shown[i].empty()) {
+            lists[i]->names()->append(shown[i]);
+            lists[i]->scrollToBottom();
+        }
+    if (runMode_ == Mode::Star) {
+        starDone_->setText(QString::number(done_));
+        starLeft_->setText(QString::number(count_ - done_));
+    }
+    if (error) {
+        endRun();
+        QMessageBox::warning(&window_, QStringLiteral("提示"), fromGbk(*error));
+        return;
+    }
+    if (!running_ || done_ >= count_)
+        endRun();
+}
+
+void GenerationPages::stop() { running_ = false; }
+
+void GenerationPages::endRun() {
+    sliceTimer_->stop();
+    running_ = false;
+    if (inTransaction_ && window_.database())
+        window_.database()->commit();
+    inTransaction_ = false;
+    busyTimer_->stop();
+    progress_->hide();
+    window_.setStatusText(1, runMode_ == Mode::Classic ? QString() : QStringLiteral("."));
+    emit runFinished();
+}
+
+void GenerationPages::startCombination() {
+    if (combinationRunning())
+        return;
+    if (worker_.joinable())
+        worker_.join();
+    combination_->names()->clear();
+    const auto input = toGbkOrWarn(combinationInput_->text(), &window_, combinationInput_);
+    if (!input)
+        return;
+    const std::string surname = window_.babyPage()->profile().surname;
+    auto names = generation::combinationNames(surname, generation::combinationCharacters(*input));
+    combinationButton_->setEnabled(false);
+    workerStop_ = false;
+    workerDone_ = false;
+    const auto file = window_.startResult().databaseFile;
+    worker_ = std::thread([this, names = std::move(names), surname, file] {
+        std::lock_guard lock(app::programLock());
+        auto db = db::Database::open(file);
+        if (db)
+            db->setBusyTimeout(10 * 60 * 1000);
+        std::vector<generation::NameCandidate> batch;
+        auto hand = [&] {
+            if (db)
+                db->commit();
+            QMetaObject::invokeMethod(
+                this, [this, rows = std::move(batch)] { combination_->names()->append(rows); }, Qt::QueuedConnection);
+            batch.clear();
+        };
+        // Short transactions: the window thread's own runs must never wait long for the file.
+        if (db)
+            db->begin();
+        for (const auto &name : names) {
+            if (workerStop_)
+                break;
+            batch.push_back(generation::scoreName(name, surname, Mode::Combination));
+            if (db)
+                generation::scoreAndStore(*db, batch.back());
+            if (batch.size() >= 200) {
+                hand();
+                if (db)
+                    db->begin();
+            }
+        }
+        hand();
+        workerDone_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                combinationButton_->setEnabled(true);
+                emit combinationFinished();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void GenerationPages::copyStarList() {
+    const NameListModel *m = star_->names();
+    QString text;
+    const int columns = m->columnCount();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        for (int k = 1; k <= columns; ++k) {
+            if (k == 2)
+                continue;
+            text += QStringLiteral("  ") + (k < columns ? m->data(m->index(r, k), Qt::DisplayRole).toString() : QString());
+        }
+        text += QStringLiteral("\r\n");
+    }
+    QApplication::clipboard()->setText(text);
+}
+
+} // namespace divuza::ui

@@ -1,0 +1,90 @@
+#pragma once
+// Page 0 (the mode buttons and "3、生成名字"), the result pages of the classic, high-score, star
+// and combination modes, the progress box, and the runs that fill them.
+#include "generation/engine.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace divuza::ui {
+
+class MainWindow;
+class NameListView;
+
+class GenerationPages : public QObject {
+    Q_OBJECT
+public:
+    explicit GenerationPages(MainWindow &window);
+    ~GenerationPages() override;
+
+    /// The mode whose button is on (None for the modes that are not pool-based runs).
+    generation::Mode currentMode() const;
+    /// "3、生成名字".
+    void generate();
+    /// Empties the mode's list and runs it ("再次生成").
+    void runAgain(generation::Mode mode);
+    /// Stops the pool-based run after the attempt in progress ("点击停止").
+    void stop();
+    bool running() const { return running_; }
+    /// Combination mode: forms the names from the input box and scores them off the window thread.
+    void startCombination();
+    bool combinationRunning() const { return worker_.joinable() && !workerDone_; }
+
+    NameListView *list(generation::Mode mode) const;
+    /// Empties the four mode lists (a save with another surname).
+    void clearLists();
+
+signals:
+    void runFinished();
+    void combinationFinished();
+
+private:
+    void buildModePage();
+    void buildResultPage(int pageIndex, generation::Mode mode);
+    void buildCombinationPage();
+    void buildProgressBox();
+    void run(generation::Mode mode);
+    void runSlice();
+    void endRun();
+    void copyStarList();
+    generation::AttemptOptions attemptOptions() const;
+
+    MainWindow &window_;
+    QButtonGroup *modes_ = nullptr;
+    QGroupBox *progress_ = nullptr;
+    QProgressBar *busyBar_ = nullptr;
+    QTimer *busyTimer_ = nullptr;
+    QTimer *sliceTimer_ = nullptr;
+    QLabel *label63_ = nullptr, *label64_ = nullptr, *label66_ = nullptr;
+    QLabel *starDone_ = nullptr, *starLeft_ = nullptr;
+    QLineEdit *combinationInput_ = nullptr;
+    QPushButton *combinationButton_ = nullptr;
+    NameListView *classic_ = nullptr, *highScore_ = nullptr, *star_ = nullptr, *combination_ = nullptr;
+
+    // The pool-based run in progress.
+    bool running_ = false;
+    bool inTransaction_ = false;
+    generation::RunShape shape_;
+    generation::Mode runMode_ = generation::Mode::None;
+    int count_ = 0;
+    int done_ = 0;
+
+    // The combination worker.
+    std::thread worker_;
+    std::atomic<bool> workerStop_{false};
+    std::atomic<bool> workerDone_{true};
+};
+
+} // namespace divuza::ui

@@ -1,0 +1,94 @@
+#include "ui/name_list.h"
+
+#include "ui/text.h"
+
+#include <QHeaderView>
+
+namespace divuza::ui {
+
+NameListModel::NameListModel(bool nameOnly, QObject *parent)
+    : QAbstractTableModel(parent), nameOnly_(nameOnly), gridHeader_(QStringLiteral("五格")) {}
+
+int NameListModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int NameListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : nameOnly_ ? 1 : 8; }
+
+QVariant NameListModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return cells_[static_cast<size_t>(index.row())].value(index.column());
+    if (role == Qt::TextAlignmentRole && !nameOnly_ && (index.column() == 0 || index.column() == 7))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant NameListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return {};
+    if (nameOnly_)
+        return QStringLiteral("名字");
+    static const char *const titles[] = {"序号", "名字", "汉字拼音", "汉字五行", "汉字笔画", "康熙笔画", "五格", "评分"};
+    if (section == 6)
+        return gridHeader_;
+    return section >= 0 && section < 8 ? QString::fromUtf8(titles[section]) : QVariant();
+}
+
+void NameListModel::append(const generation::NameCandidate &row) { append(std::vector{row}); }
+
+void NameListModel::append(const std::vector<generation::NameCandidate> &rows) {
+    if (rows.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    for (const auto &r : rows) {
+        rows_.push_back(r);
+        if (nameOnly_)
+            cells_.push_back({fromGbk(r.fullName)});
+        else
+            cells_.push_back({QString::number(rows_.size()), fromGbk(r.fullName), fromGbk(r.pinyin),
+                              fromGbk(r.elements), fromGbk(r.strokes), fromGbk(r.kangxiStrokes), fromGbk(r.grids),
+                              QString::number(r.score)});
+    }
+    endInsertRows();
+}
+
+void NameListModel::clear() {
+    beginResetModel();
+    rows_.clear();
+    cells_.clear();
+    endResetModel();
+}
+
+NameListView::NameListView(const QString &objectName, bool nameOnly, QWidget *parent)
+    : QTableView(parent), model_(new NameListModel(nameOnly, this)) {
+    setObjectName(objectName);
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setHighlightSections(false);
+    if (!nameOnly) {
+        const int unit = fontMetrics().horizontalAdvance(QStringLiteral("汉"));
+        const int widths[] = {4, 6, 12, 8, 8, 8, 9, 4};
+        for (int c = 0; c < 8; ++c)
+            setColumnWidth(c, widths[c] * unit);
+    }
+}
+
+QString NameListView::selectedName() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return {};
+    return fromGbk(model_->row(rows.first().row()).fullName);
+}
+
+} // namespace divuza::ui
