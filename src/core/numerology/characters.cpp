@@ -179,19 +179,13 @@ std::string fallbackPinyin(std::string_view piece) {
 }
 
 std::string readingsOf(std::string_view piece) {
-    if (piece.size() != 2)
+    const CharInfo *ci = infoOf(piece);
+    if (!ci || !ci->reading)
         return {};
-    const uint16_t code = codeOf(piece);
-    for (const char *row : kPinyinRows) {
-        const std::string_view r(row);
-        if (codeOf(r) == code) {
-            std::string_view all = r.substr(2);
-            if (!all.empty() && all.back() == ',')
-                all.remove_suffix(1);
-            return std::string(all);
-        }
-    }
-    return {};
+    std::string_view all(ci->reading); // the rest of the character's first row
+    if (!all.empty() && all.back() == ',')
+        all.remove_suffix(1);
+    return std::string(all);
 }
 
 int simplifiedStrokes(std::string_view piece) {
