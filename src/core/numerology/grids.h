@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace divuza::db {
 class Database;
@@ -33,6 +35,10 @@ std::string threeTalentOf(const FiveGrids &grids);
 /// The class of a configuration (吉, 平 or 凶), from the same table that fills "SC"; empty
 /// for anything that is not one of the 125 configurations.
 std::string threeTalentClass(std::string_view configuration);
+
+/// The 125 configurations with their class, in the stored order of table "SC" (the table is
+/// filled from this list).
+const std::vector<std::pair<std::string, std::string>> &threeTalentClasses();
 
 /// The name score 54..100; empty when the grids are empty (unsupported name length).
 std::optional<int> nameScoreValue(std::string_view fullName, std::string_view surname);
