@@ -146,7 +146,7 @@ TEST(Generation, PoolDrawIndexDistribution) {
 }
 
 TEST(Generation, StoredOnceButListedAgain) {
-    testing::TestDir dir;
+    divuza::testing::TestDir dir;
     auto db = db::Database::open(dir / "newdata.dll");
     ASSERT_TRUE(db && db::createSchema(*db));
     const NameCandidate c = scoreName("李明轩", "李", Mode::Classic);

@@ -1,0 +1,84 @@
+#include "ui/baby_page.h"
+#include "ui/generation_pages.h"
+#include "ui/main_window.h"
+#include "ui/name_list.h"
+#include "ui/text.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <set>
+
+using namespace divuza::ui;
+using divuza::generation::Mode;
+
+namespace {
+// The database layer takes GBK statements and values.
+std::string gbk(const QString &s) { return divuza::ui::toGbk(s).value(); }
+} // namespace
+
+class GenerationPagesTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir home_;
+
+private slots:
+    void initTestCase() {
+        // A data folder of its own, so the stored names are only this test's.
+        qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8());
+    }
+
+    void stopKeepsExactlyTheNamesShown() {
+        MainWindow w;
+        w.show();
+        w.firstActivate();
+        auto *pages = w.findChild<GenerationPages *>();
+        QVERIFY(pages);
+        w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("李"));
+        w.findChild<QRadioButton *>(QStringLiteral("单选框经典模式"))->setChecked(true);
+        QSignalSpy finished(pages, &GenerationPages::runFinished);
+        w.findChild<QPushButton *>(QStringLiteral("按钮生成"))->click();
+        QCOMPARE(w.findChild<QTabWidget *>(QStringLiteral("高级选择夹1"))->currentIndex(), 7);
+        QVERIFY(pages->running());
+        QTRY_VERIFY(pages->list(Mode::Classic)->names()->rowCount() > 0); // some slices have run
+        w.findChild<QPushButton *>(QStringLiteral("点击停止"))->click();
+        QTRY_COMPARE(finished.count(), 1);
+        QVERIFY(!w.findChild<QWidget *>(QStringLiteral("分组框19"))->isVisible());
+
+        const auto *model = pages->list(Mode::Classic)->names();
+        QVERIFY(model->rowCount() < 5000);
+        std::set<std::string> shown;
+        for (int i = 0; i < model->rowCount(); ++i)
+            shown.insert(model->row(i).fullName);
+        std::set<std::string> stored;
+        for (const auto &row : w.database()->query(gbk(QStringLiteral("SELECT 名字 FROM 生成名字"))))
+            stored.insert(row.text(0));
+        QVERIFY(shown == stored);
+    }
+
+    void combinationListsEveryPair() {
+        MainWindow w;
+        w.firstActivate();
+        auto *pages = w.findChild<GenerationPages *>();
+        w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("张"));
+        w.findChild<QLineEdit *>(QStringLiteral("编辑框组合模式字"))->setText(QStringLiteral("伟 a 杰1"));
+        QSignalSpy finished(pages, &GenerationPages::combinationFinished);
+        w.findChild<QPushButton *>(QStringLiteral("按钮组合模式生成"))->click();
+        QTRY_COMPARE(finished.count(), 1);
+        const auto *model = pages->list(Mode::Combination)->names();
+        QCOMPARE(model->rowCount(), 4);
+        QStringList names;
+        for (int i = 0; i < 4; ++i)
+            names << model->data(model->index(i, 1), Qt::DisplayRole).toString();
+        QCOMPARE(names, QStringList({"张伟伟", "张伟杰", "张杰伟", "张杰杰"}));
+        QCOMPARE(w.database()->query(gbk(QStringLiteral("SELECT 名字 FROM 生成名字 WHERE 模式 = ?")), {gbk(QStringLiteral("组合"))}).size(),
+                 size_t(4));
+    }
+};
+
+QTEST_MAIN(GenerationPagesTest)
+#include "generation_pages_test.moc"
