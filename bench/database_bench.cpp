@@ -35,4 +35,5 @@ static void BM_DuplicateCheckAndInsert5000(benchmark::State &state) {
 }
 BENCHMARK(BM_DuplicateCheckAndInsert5000)->Unit(benchmark::kMillisecond);
 
+
 BENCHMARK_MAIN();

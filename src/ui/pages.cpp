@@ -1,11 +1,14 @@
 #include "ui/pages.h"
 
+#include "numerology/characters.h"
+#include "ui/baby_page.h"
 #include "ui/generation_pages.h"
 #include "ui/main_window.h"
 
 namespace divuza::ui {
 
 void installPages(MainWindow &window) {
+    window.babyPage()->setElementLookup([](std::string_view ch) { return numerology::elementOf(ch); });
     new GenerationPages(window);
 }
 

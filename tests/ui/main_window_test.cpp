@@ -1,6 +1,9 @@
 #include "ui/main_window.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -70,6 +73,13 @@ private slots:
         w.show();
         w.firstActivate();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // A high-score run for 李 fills page 5.
+        w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("李"));
+        w.findChild<QRadioButton *>(QStringLiteral("单选框高分模式"))->setChecked(true);
+        w.findChild<QPushButton *>(QStringLiteral("按钮生成"))->click();
+        QTest::qWait(100);
+        w.grab().save(QStringLiteral("%1/running.png").arg(dir));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.findChild<QWidget *>(QStringLiteral("分组框19"))->isVisible(), 20000);
         for (int i = 0; i < 11; ++i) {
             w.showPage(i);
             QTest::qWait(50);
