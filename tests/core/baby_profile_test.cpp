@@ -1,5 +1,6 @@
 #include "app/baby_profile.h"
 #include "app/ini_file.h"
+#include "numerology/characters.h"
 #include "test_dir.h"
 
 #include <fstream>
@@ -69,6 +70,21 @@ TEST(BabyProfile, ElementCountAndSurnameTicks) {
     applySurnameElements(p, [](const std::string &) { return std::string("木"); });
     EXPECT_EQ(p.elements, (std::array<bool, 5>{}));
     EXPECT_EQ(p.elementEnabled, (std::array<bool, 5>{true, true, true, true, true}));
+}
+
+TEST(BabyProfile, CompoundSurnameTicksBothCharactersElements) {
+    BabyProfile p = BabyProfile::defaults();
+    p.surname = "欧 阳";
+    applySurnameElements(p, [](const std::string &ch) { return divuza::numerology::elementOf(ch); });
+    EXPECT_EQ(p.surname, "欧阳");
+    const int a = elementIndex(divuza::numerology::elementOf("欧"));
+    const int b = elementIndex(divuza::numerology::elementOf("阳"));
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    for (int i = 0; i < kElementCount; ++i) {
+        EXPECT_EQ(p.elements[i], i == a || i == b) << i;
+        EXPECT_EQ(p.elementEnabled[i], !(i == a || i == b)) << i;
+    }
 }
 
 TEST(BabyProfile, AutoMatchTicksFavourableAndKeepsSurnameBoxes) {
