@@ -336,11 +336,6 @@ QWidget *BabyPage::focusTarget(app::FocusControl c) const {
     return nullptr;
 }
 
-std::string BabyPage::birthMoment() const {
-    const app::BabyProfile p = profile();
-    return p.year + "-" + p.month + "-" + p.day + " " + p.hour + ":00:00";
-}
-
 bool BabyPage::save() {
     QWidget *parent = surname_->window();
     for (auto [text, box] : {std::pair{surname_->text(), surname_}, std::pair{fixedChar_->text(), fixedChar_}})
@@ -354,7 +349,7 @@ bool BabyPage::save() {
         return false;
     }
     if (favourableOf_)
-        app::setCurrentFavourable(app::withoutSpaces(favourableOf_(birthMoment())));
+        app::setCurrentFavourable(app::withoutSpaces(favourableOf_(p)));
     p.fixedCharacter = app::withoutSpaces(p.fixedCharacter);
     fixedChar_->setText(gbkText(p.fixedCharacter));
     if (p.autoMatch) {

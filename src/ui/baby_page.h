@@ -32,8 +32,8 @@ public:
 
     /// The element of one character (GBK in, GBK 金木水火土 or empty out).
     using ElementLookup = std::function<std::string(std::string_view)>;
-    /// The favourable elements of a birth moment ("YYYY-MM-DD HH:00:00"), GBK, spaces removed.
-    using FavourableLookup = std::function<std::string(const std::string &moment)>;
+    /// The favourable elements of the profile's birth time (GBK, spaces removed).
+    using FavourableLookup = std::function<std::string(const app::BabyProfile &)>;
     void setElementLookup(ElementLookup f) { elementOf_ = std::move(f); }
     void setFavourableLookup(FavourableLookup f) { favourableOf_ = std::move(f); }
 
@@ -46,8 +46,6 @@ public:
     bool save();
     /// Restores from the settings file in `dataFolder` when it exists.
     void restore(const std::filesystem::path &dataFolder);
-    /// The birth moment of the page's lists, as the birth chart reads it.
-    std::string birthMoment() const;
 
 signals:
     /// A save wrote a different surname than the file held: the result lists must be emptied.
