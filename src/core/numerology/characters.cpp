@@ -104,19 +104,26 @@ const CharInfo *infoOf(std::string_view piece) {
     return &index().info[codeOf(piece)];
 }
 
-void appendJoined(std::string &out, bool first, std::string_view item) {
-    if (!first)
-        out += '-';
-    out += item;
+/// Calls f for each piece of splitCharacters(text), without building the list.
+template <typename F> void forEachPiece(std::string_view text, F f) {
+    if (text.find_first_not_of(' ') == std::string_view::npos)
+        return;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = (byteAt(text, i) >= 123 && i + 1 < text.size()) ? 2 : 1;
+        f(text.substr(i, n));
+        i += n;
+    }
 }
 
 template <typename Item> std::string joinPieces(std::string_view name, Item item) {
     std::string out;
     bool first = true;
-    for (const CharacterPiece &p : splitCharacters(name)) {
-        appendJoined(out, first, item(p));
+    forEachPiece(name, [&](std::string_view p) {
+        if (!first)
+            out += '-';
+        item(out, p);
         first = false;
-    }
+    });
     return out;
 }
 
@@ -130,13 +137,7 @@ char plainLetter(unsigned second) {
 
 std::vector<CharacterPiece> splitCharacters(std::string_view text) {
     std::vector<CharacterPiece> pieces;
-    if (text.find_first_not_of(' ') == std::string_view::npos)
-        return pieces;
-    for (size_t i = 0; i < text.size();) {
-        const size_t n = (byteAt(text, i) >= 123 && i + 1 < text.size()) ? 2 : 1;
-        pieces.emplace_back(text.substr(i, n));
-        i += n;
-    }
+    forEachPiece(text, [&](std::string_view p) { pieces.emplace_back(p); });
     return pieces;
 }
 
@@ -226,15 +227,19 @@ std::string elementOf(std::string_view piece) {
 }
 
 std::string elementString(std::string_view name) {
-    return joinPieces(name, [](const CharacterPiece &p) { return elementOf(p); });
+    const Index &ix = index();
+    return joinPieces(name, [&](std::string &out, std::string_view p) {
+        if (const CharInfo *ci = infoOf(p))
+            out += ix.elementNames[ci->element];
+    });
 }
 
 std::string strokeString(std::string_view name) {
-    return joinPieces(name, [](const CharacterPiece &p) { return std::to_string(simplifiedStrokes(p)); });
+    return joinPieces(name, [](std::string &out, std::string_view p) { out += std::to_string(simplifiedStrokes(p)); });
 }
 
 std::string kangxiStrokeString(std::string_view name) {
-    return joinPieces(name, [](const CharacterPiece &p) { return std::to_string(kangxiStrokes(p)); });
+    return joinPieces(name, [](std::string &out, std::string_view p) { out += std::to_string(kangxiStrokes(p)); });
 }
 
 std::string surnameReading(std::string_view surname) {
