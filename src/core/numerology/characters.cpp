@@ -28,17 +28,21 @@ struct SurnameReading {
 
 constexpr int kElementCount = sizeof(kElementLists) / sizeof(kElementLists[0]);
 
-inline unsigned byteAt(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
-inline uint16_t codeOf(std::string_view twoBytes) { return static_cast<uint16_t>(byteAt(twoBytes, 0) << 8 | byteAt(twoBytes, 1)); }
+inline unsigned byteAt(std::string_view s, size_t i) {
+    return static_cast<unsigned char>(s[i]);
+}
+inline uint16_t codeOf(std::string_view twoBytes) {
+    return static_cast<uint16_t>(byteAt(twoBytes, 0) << 8 | byteAt(twoBytes, 1));
+}
 
 /// Everything known about one two-byte code, resolved once by the first-row, highest-list and
 /// last-list rules.
 struct CharInfo {
     const char *reading = nullptr; // first reading of the first PinyinTable row
     uint8_t readingLength = 0;
-    uint8_t strokes = 0;  // first StrokeTable row
-    uint8_t kangxi = 0;   // highest Kangxi list, else strokes of the traditional form
-    uint8_t element = 0;  // 1 + index of the last element list holding it; 0 = none
+    uint8_t strokes = 0;      // first StrokeTable row
+    uint8_t kangxi = 0;       // highest Kangxi list, else strokes of the traditional form
+    uint8_t element = 0;      // 1 + index of the last element list holding it; 0 = none
     uint16_t traditional = 0; // 0 = maps to itself
 };
 
@@ -104,19 +108,26 @@ const CharInfo *infoOf(std::string_view piece) {
     return &index().info[codeOf(piece)];
 }
 
-void appendJoined(std::string &out, bool first, std::string_view item) {
-    if (!first)
-        out += '-';
-    out += item;
+/// Calls f for each piece of splitCharacters(text), without building the list.
+template <typename F> void forEachPiece(std::string_view text, F f) {
+    if (text.find_first_not_of(' ') == std::string_view::npos)
+        return;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = (byteAt(text, i) >= 123 && i + 1 < text.size()) ? 2 : 1;
+        f(text.substr(i, n));
+        i += n;
+    }
 }
 
 template <typename Item> std::string joinPieces(std::string_view name, Item item) {
     std::string out;
     bool first = true;
-    for (const CharacterPiece &p : splitCharacters(name)) {
-        appendJoined(out, first, item(p));
+    forEachPiece(name, [&](std::string_view p) {
+        if (!first)
+            out += '-';
+        item(out, p);
         first = false;
-    }
+    });
     return out;
 }
 
@@ -130,13 +141,7 @@ char plainLetter(unsigned second) {
 
 std::vector<CharacterPiece> splitCharacters(std::string_view text) {
     std::vector<CharacterPiece> pieces;
-    if (text.find_first_not_of(' ') == std::string_view::npos)
-        return pieces;
-    for (size_t i = 0; i < text.size();) {
-        const size_t n = (byteAt(text, i) >= 123 && i + 1 < text.size()) ? 2 : 1;
-        pieces.emplace_back(text.substr(i, n));
-        i += n;
-    }
+    forEachPiece(text, [&](std::string_view p) { pieces.emplace_back(p); });
     return pieces;
 }
 
@@ -226,15 +231,19 @@ std::string elementOf(std::string_view piece) {
 }
 
 std::string elementString(std::string_view name) {
-    return joinPieces(name, [](const CharacterPiece &p) { return elementOf(p); });
+    const Index &ix = index();
+    return joinPieces(name, [&](std::string &out, std::string_view p) {
+        if (const CharInfo *ci = infoOf(p))
+            out += ix.elementNames[ci->element];
+    });
 }
 
 std::string strokeString(std::string_view name) {
-    return joinPieces(name, [](const CharacterPiece &p) { return std::to_string(simplifiedStrokes(p)); });
+    return joinPieces(name, [](std::string &out, std::string_view p) { out += std::to_string(simplifiedStrokes(p)); });
 }
 
 std::string kangxiStrokeString(std::string_view name) {
-    return joinPieces(name, [](const CharacterPiece &p) { return std::to_string(kangxiStrokes(p)); });
+    return joinPieces(name, [](std::string &out, std::string_view p) { out += std::to_string(kangxiStrokes(p)); });
 }
 
 std::string surnameReading(std::string_view surname) {
