@@ -1,0 +1,37 @@
+// Requests from the outside: checking them and taking the calendar facts from the Chinese calendar.
+#include "ziwei/ziwei.h"
+
+namespace divuza::ziwei {
+namespace {
+
+bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysInMonth(int y, int m) {
+    constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
+}
+
+} // namespace
+
+ZiweiRefusal checkZiweiRequest(const ZiweiRequest &r) {
+    if (r.hour < 0 || r.hour > 23 || r.minute < 0 || r.minute > 59 || r.chartLevel < 0 || r.chartLevel > 3 ||
+        r.starDetail < 0 || r.starDetail > 3)
+        return ZiweiRefusal::InvalidRequest;
+    if (r.month < 1 || r.month > 12 || r.day < 1 || r.day > daysInMonth(r.year, r.month))
+        return ZiweiRefusal::ImpossibleDate;
+    const long key = r.year * 10000L + r.month * 100L + r.day;
+    if (key < 19010219L || key > 20481231L) // the span of the lunar calendar tables
+        return ZiweiRefusal::OutOfRange;
+    return ZiweiRefusal::None;
+}
+
+ZiweiResult computeZiweiChart(const ZiweiRequest &request) {
+    ZiweiResult result;
+    result.refusal = checkZiweiRequest(request);
+    if (result.refusal != ZiweiRefusal::None)
+        return result;
+    result.refusal = ZiweiRefusal::CalendarUnavailable;
+    return result;
+}
+
+} // namespace divuza::ziwei
