@@ -83,6 +83,9 @@ struct ZiweiResult {
     ZiweiRefusal refusal = ZiweiRefusal::None;
 };
 
+/// The message that tells the user why no chart was drawn (empty for None).
+std::string refusalMessage(ZiweiRefusal refusal);
+
 /// Checks the request, asks the Chinese calendar for the facts and computes the chart.
 ZiweiResult computeZiweiChart(const ZiweiRequest &request);
 

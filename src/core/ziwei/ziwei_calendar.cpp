@@ -25,6 +25,22 @@ ZiweiRefusal checkZiweiRequest(const ZiweiRequest &r) {
     return ZiweiRefusal::None;
 }
 
+std::string refusalMessage(ZiweiRefusal refusal) {
+    switch (refusal) {
+    case ZiweiRefusal::None:
+        return "";
+    case ZiweiRefusal::InvalidRequest:
+        return "时辰、分钟或详细度超出范围，无法排盘。";
+    case ZiweiRefusal::ImpossibleDate:
+        return "没有这一天，请检查出生的年、月、日。";
+    case ZiweiRefusal::OutOfRange:
+        return "只能排1901年2月19日至2048年12月31日之间出生的命盘。";
+    case ZiweiRefusal::CalendarUnavailable:
+        return "农历历法尚未就绪，暂时无法排盘。";
+    }
+    return "";
+}
+
 ZiweiResult computeZiweiChart(const ZiweiRequest &request) {
     ZiweiResult result;
     result.refusal = checkZiweiRequest(request);
