@@ -36,8 +36,6 @@ std::string pillarName(int index) {
     return stemText((index - 1) % 10 + 1) + branchText((index - 1) % 12 + 1);
 }
 
-std::string firstTwo(const std::string &s) { return s.substr(0, 2); }
-std::string lastTwo(const std::string &s) { return s.size() < 2 ? s : s.substr(s.size() - 2); }
 
 // The four filler widths between the palace texts of the name and decade lines, by branch.
 struct Fillers {
@@ -56,60 +54,114 @@ Fillers fillersOf(int branch) {
     }
 }
 
+// Appends the chart to one string; no piece is built on its own, which keeps a chart to a few
+// microseconds.
 class Renderer {
 public:
     explicit Renderer(const ZiweiChart &chart) : c_(chart) { out_.reserve(33 * 92); }
 
     std::string run() {
         constexpr int top[4] = {6, 7, 8, 9}, bottom[4] = {3, 2, 1, 12};
-        const std::string blankBox = repeat(kIdeographicSpace, 10);
-        const std::string blankRow = "│" + repeat((blankBox + "│").c_str(), 4);
-        const std::string wideBlank = repeat(kIdeographicSpace, 21);
-        const std::string spaces42(42, ' ');
+        static const std::string blankBox = repeat(kIdeographicSpace, 10);
+        static const std::string blankRow = "│" + repeat((blankBox + "│").c_str(), 4);
+        static const std::string wideBlank = repeat(kIdeographicSpace, 21);
+        static const std::string spaces42(42, ' ');
+        static const std::string middle3 = repeat(kIdeographicSpace, 10) + "   " + repeat(kIdeographicSpace, 2) + " " +
+                                           repeat(kIdeographicSpace, 7);
 
         line("┌──────────┬──────────┬──────────┬──────────┐");
         for (int k = 1; k <= 4; ++k)
-            row(top, [&](int b) { return starLine(b, k); });
+            row(top, [&](int b) { starLine(b, k); });
         line(blankRow);
-        row(top, [&](int b) { return nameLine(b); });
-        row(top, [&](int b) { return decadeLine(b); });
+        row(top, [&](int b) { nameLine(b); });
+        row(top, [&](int b) { decadeLine(b); });
         line("├──────────┼──────────┴──────────┼──────────┤");
 
-        side(starLine(5, 1), wideBlank, starLine(10, 1));
-        std::string pillars = "      四柱  ";
-        for (int i = 0; i < 4; ++i)
-            pillars += pillarName(c_.pillars[i]) + " ";
-        side(starLine(5, 2), pillars + std::string(10, ' '), starLine(10, 2));
-        side(starLine(5, 3), repeat(kIdeographicSpace, 10) + "   " + repeat(kIdeographicSpace, 2) + " " +
-                                    repeat(kIdeographicSpace, 7), starLine(10, 3));
-        char solar[40];
-        std::snprintf(solar, sizeof solar, "%d-%02d-%02d %02d:%02d", c_.year, c_.month, c_.day, c_.hour, c_.minute);
-        side(starLine(5, 4), "　　　阳历　" + std::string(solar) + std::string(14, ' '), starLine(10, 4));
-        side(nameLine(5), spaces42, nameLine(10));
-        std::string lunar = "　　　阴历　" + stemText(c_.yearStem) + branchText(c_.yearBranch) + "年";
-        const std::string monthWord = kMonthWords[(c_.lunarMonth + 11) % 12];
-        const std::string day = c_.lunarDay >= 1 && c_.lunarDay <= 30 ? dayWord(c_.lunarDay) : "  ";
-        lunar += c_.leap ? "闰" + monthWord + "月" + day + "日" : monthWord + "月" + day + "日  ";
-        side(decadeLine(5), lunar + repeat(kIdeographicSpace, 6), decadeLine(10));
+        side([&] { starLine(5, 1); }, [&] { out_ += wideBlank; }, [&] { starLine(10, 1); });
+        side([&] { starLine(5, 2); },
+             [&] {
+                 out_ += "      四柱  ";
+                 for (int i = 0; i < 4; ++i) {
+                     out_ += pillarName(c_.pillars[i]);
+                     out_ += ' ';
+                 }
+                 out_.append(10, ' ');
+             },
+             [&] { starLine(10, 2); });
+        side([&] { starLine(5, 3); }, [&] { out_ += middle3; }, [&] { starLine(10, 3); });
+        side([&] { starLine(5, 4); },
+             [&] {
+                 char solar[48];
+                 std::snprintf(solar, sizeof solar, "%d-%02d-%02d %02d:%02d", c_.year, c_.month, c_.day, c_.hour,
+                               c_.minute);
+                 out_ += "　　　阳历　";
+                 out_ += solar;
+                 out_.append(14, ' ');
+             },
+             [&] { starLine(10, 4); });
+        side([&] { nameLine(5); }, [&] { out_ += spaces42; }, [&] { nameLine(10); });
+        side([&] { decadeLine(5); },
+             [&] {
+                 out_ += "　　　阴历　";
+                 out_ += stemText(c_.yearStem);
+                 out_ += branchText(c_.yearBranch);
+                 out_ += "年";
+                 if (c_.leap)
+                     out_ += "闰";
+                 out_ += kMonthWords[(c_.lunarMonth + 11) % 12];
+                 out_ += "月";
+                 out_ += c_.lunarDay >= 1 && c_.lunarDay <= 30 ? dayWord(c_.lunarDay) : "  ";
+                 out_ += c_.leap ? "日" : "日  ";
+                 out_ += repeat(kIdeographicSpace, 6);
+             },
+             [&] { decadeLine(10); });
         line("├──────────┤" + wideBlank + "├──────────┤");
 
-        const std::string sex = std::string(c_.yearStem % 2 == 1 ? "阳" : "阴") + (c_.female ? "女" : "男");
-        side(starLine(4, 1), "　　　" + sex + "　" + c_.bureauText + repeat(kIdeographicSpace, 8), starLine(11, 1));
-        side(starLine(4, 2), spaces42, starLine(11, 2));
-        side(starLine(4, 3), "      命主  " + c_.mingZhu + "  身主  " + c_.shenZhu + std::string(10, ' '),
-             starLine(11, 3));
-        side(starLine(4, 4), spaces42, starLine(11, 4));
-        side(blankBox, "　　　正空在" + branchText(c_.zhengKong) + "　傍空在" + branchText(c_.pangKong) +
-                              repeat(kIdeographicSpace, 9), blankBox);
-        side(nameLine(4), wideBlank, nameLine(11));
-        side(decadeLine(4), std::string(13, ' ') + "紫微斗数排盘参考" + std::string(13, ' '), decadeLine(11));
+        side([&] { starLine(4, 1); },
+             [&] {
+                 out_ += "　　　";
+                 out_ += c_.yearStem % 2 == 1 ? "阳" : "阴";
+                 out_ += c_.female ? "女" : "男";
+                 out_ += "　";
+                 out_ += c_.bureauText;
+                 out_ += repeat(kIdeographicSpace, 8);
+             },
+             [&] { starLine(11, 1); });
+        side([&] { starLine(4, 2); }, [&] { out_ += spaces42; }, [&] { starLine(11, 2); });
+        side([&] { starLine(4, 3); },
+             [&] {
+                 out_ += "      命主  ";
+                 out_ += c_.mingZhu;
+                 out_ += "  身主  ";
+                 out_ += c_.shenZhu;
+                 out_.append(10, ' ');
+             },
+             [&] { starLine(11, 3); });
+        side([&] { starLine(4, 4); }, [&] { out_ += spaces42; }, [&] { starLine(11, 4); });
+        side([&] { out_ += blankBox; },
+             [&] {
+                 out_ += "　　　正空在";
+                 out_ += branchText(c_.zhengKong);
+                 out_ += "　傍空在";
+                 out_ += branchText(c_.pangKong);
+                 out_ += repeat(kIdeographicSpace, 9);
+             },
+             [&] { out_ += blankBox; });
+        side([&] { nameLine(4); }, [&] { out_ += wideBlank; }, [&] { nameLine(11); });
+        side([&] { decadeLine(4); },
+             [&] {
+                 out_.append(13, ' ');
+                 out_ += "紫微斗数排盘参考";
+                 out_.append(13, ' ');
+             },
+             [&] { decadeLine(11); });
         line("├──────────┼──────────┬──────────┼──────────┤");
 
         for (int k = 1; k <= 5; ++k)
-            row(bottom, [&](int b) { return starLine(b, k); });
+            row(bottom, [&](int b) { starLine(b, k); });
         line(blankRow);
-        row(bottom, [&](int b) { return nameLine(b); });
-        row(bottom, [&](int b) { return decadeLine(b); });
+        row(bottom, [&](int b) { nameLine(b); });
+        row(bottom, [&](int b) { decadeLine(b); });
         line("└──────────┴──────────┴──────────┴──────────┘");
         return std::move(out_);
     }
@@ -121,40 +173,67 @@ private:
     }
 
     template <class F> void row(const int (&branches)[4], F box) {
-        std::string s = "│";
-        for (int b : branches)
-            s += box(b) + "│";
-        line(s);
+        out_ += "│";
+        for (int b : branches) {
+            box(b);
+            out_ += "│";
+        }
+        out_ += "\r\n";
     }
 
-    void side(const std::string &left, const std::string &centre, const std::string &right) {
-        line("│" + left + "│" + centre + "│" + right + "│");
+    template <class L, class C, class R> void side(L left, C centre, R right) {
+        out_ += "│";
+        left();
+        out_ += "│";
+        centre();
+        out_ += "│";
+        right();
+        out_ += "│\r\n";
+    }
+
+    void lastTwo(const std::string &s) { two(s, s.size() < 2 ? s.size() : s.size() - 2); }
+
+    void two(const std::string &s, size_t at) {
+        if (at + 2 <= s.size())
+            out_.append(s, at, 2);
+        else
+            out_ += "  ";
     }
 
     // The k-th character of each of the first ten labels: the labels read downwards.
-    std::string starLine(int branch, int k) const {
+    void starLine(int branch, int k) {
         const auto &stars = c_.palaces[branch].stars;
-        std::string s;
-        for (int i = 0; i < kStarsShown; ++i) {
-            const std::string label = (i < static_cast<int>(stars.size()) ? stars[i] : "  ") + "        ";
-            const size_t at = static_cast<size_t>(2 * (k - 1));
-            s += at + 2 <= label.size() ? label.substr(at, 2) : "  ";
+        const size_t at = static_cast<size_t>(2 * (k - 1));
+        for (size_t i = 0; i < static_cast<size_t>(kStarsShown); ++i) {
+            if (i < stars.size())
+                two(stars[i], at);
+            else
+                out_ += "  ";
         }
-        return s;
     }
 
-    std::string nameLine(int branch) const {
+    void nameLine(int branch) {
         const ZiweiPalace &p = c_.palaces[branch];
         const Fillers f = fillersOf(branch);
-        return firstTwo(p.boshi) + firstTwo(p.suiqian) + f.a + p.name + f.b + firstTwo(p.changsheng) +
-               stemText(p.stem);
+        two(p.boshi, 0);
+        two(p.suiqian, 0);
+        out_ += f.a;
+        out_ += p.name;
+        out_ += f.b;
+        two(p.changsheng, 0);
+        out_ += stemText(p.stem);
     }
 
-    std::string decadeLine(int branch) const {
+    void decadeLine(int branch) {
         const ZiweiPalace &p = c_.palaces[branch];
         const Fillers f = fillersOf(branch);
-        return lastTwo(p.boshi) + lastTwo(p.suiqian) + f.c + p.decade + f.d + lastTwo(p.changsheng) +
-               branchText(branch);
+        lastTwo(p.boshi);
+        lastTwo(p.suiqian);
+        out_ += f.c;
+        out_ += p.decade;
+        out_ += f.d;
+        lastTwo(p.changsheng);
+        out_ += branchText(branch);
     }
 
     const ZiweiChart &c_;
