@@ -11,7 +11,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTime>
@@ -53,12 +55,25 @@ int chosenLevel(const QGroupBox *group) {
 
 // A face in which a Chinese character, the ideographic space and the box-drawing characters
 // are exactly two ASCII columns wide, so the chart's lines meet.
+constexpr int kChartLine = 16; // pixels: the font's em and the height of a line
+
 QFont chartFont() {
     QFont font(QStringLiteral("Noto Sans Mono CJK SC"));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
-    font.setPointSize(10);
+    font.setPixelSize(kChartLine);
     return font;
+}
+
+// Lines one em apart, so that the vertical box lines of one line meet those of the next (the
+// face's own line spacing leaves gaps between them).
+void showChartText(QTextEdit *box, const QString &text) {
+    box->setPlainText(text);
+    QTextCursor cursor(box->document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setLineHeight(kChartLine, QTextBlockFormat::FixedHeight);
+    cursor.mergeBlockFormat(format);
 }
 
 } // namespace
@@ -68,10 +83,11 @@ void buildZiweiPage(MainWindow &window) {
     auto *row = new QHBoxLayout;
     static_cast<QVBoxLayout *>(page->layout())->addLayout(row, 1);
 
-    auto *chart = new QPlainTextEdit(page);
+    auto *chart = new QTextEdit(page);
     chart->setObjectName(QStringLiteral("编辑框紫微斗数排盘"));
     chart->setReadOnly(true);
-    chart->setLineWrapMode(QPlainTextEdit::NoWrap);
+    chart->setAcceptRichText(false);
+    chart->setLineWrapMode(QTextEdit::NoWrap);
     chart->setFont(chartFont());
     row->addWidget(chart, 1);
 
@@ -132,7 +148,7 @@ void buildZiweiPage(MainWindow &window) {
         QString text = result.chart ? fromGbk(ziwei::renderZiweiChart(*result.chart))
                                     : fromGbk(ziwei::refusalMessage(result.refusal));
         text.remove(QLatin1Char('\r'));
-        chart->setPlainText(text);
+        showChartText(chart, text);
     });
 }
 

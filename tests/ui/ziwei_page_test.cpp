@@ -7,7 +7,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -59,7 +59,7 @@ private slots:
 
     void chartFontDrawsChineseTwoColumnsWide() {
         MainWindow w;
-        auto *chart = child<QPlainTextEdit>(w, "编辑框紫微斗数排盘");
+        auto *chart = child<QTextEdit>(w, "编辑框紫微斗数排盘");
         QVERIFY(chart);
         QCOMPARE(QFontInfo(chart->font()).family(), QStringLiteral("Noto Sans Mono CJK SC"));
         const QFontMetricsF metrics(chart->font());
@@ -73,11 +73,11 @@ private slots:
         MainWindow w;
         choose(w, 2015, 2, 30, 10);
         child<QPushButton>(w, "确定")->click();
-        QCOMPARE(child<QPlainTextEdit>(w, "编辑框紫微斗数排盘")->toPlainText(),
+        QCOMPARE(child<QTextEdit>(w, "编辑框紫微斗数排盘")->toPlainText(),
                  divuza::ui::fromGbk(zw::refusalMessage(zw::ZiweiRefusal::ImpossibleDate)));
         choose(w, 1901, 2, 18, 10);
         child<QPushButton>(w, "确定")->click();
-        QCOMPARE(child<QPlainTextEdit>(w, "编辑框紫微斗数排盘")->toPlainText(),
+        QCOMPARE(child<QTextEdit>(w, "编辑框紫微斗数排盘")->toPlainText(),
                  divuza::ui::fromGbk(zw::refusalMessage(zw::ZiweiRefusal::OutOfRange)));
     }
 
@@ -90,7 +90,7 @@ private slots:
             w.show();
             w.showPage(8);
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            auto *chart = child<QPlainTextEdit>(w, "编辑框紫微斗数排盘");
+            auto *chart = child<QTextEdit>(w, "编辑框紫微斗数排盘");
             auto *group = child<QGroupBox>(w, "分组框16");
             QVERIFY(w.page(8)->width() - group->geometry().right() < 20);
             QVERIFY(chart->geometry().right() < group->geometry().left());
