@@ -326,3 +326,35 @@ TEST(ZiweiRequestCheck, RefusesWhatTheCalendarCannotChart) {
         }
     }
 }
+
+TEST(ZiweiFromCalendar, ChartsTheMomentThroughTheChineseCalendar) {
+    const ZiweiResult example = computeZiweiChart(request());
+    ASSERT_TRUE(example.chart);
+    EXPECT_EQ(renderZiweiChart(*example.chart), kExampleChart);
+
+    // 2017-07-23 is lunar 2017 leap 6-01: charted as month 6, worded with 闰.
+    ZiweiRequest r = request();
+    r.year = 2017;
+    r.month = 7;
+    r.day = 23;
+    const ZiweiResult leap = computeZiweiChart(r);
+    ASSERT_TRUE(leap.chart);
+    EXPECT_TRUE(leap.chart->leap);
+    EXPECT_EQ(leap.chart->lunarMonth, 6);
+    EXPECT_EQ(leap.chart->lunarDay, 1);
+    expectSamePalaces(*leap.chart, chartOf(2017, 6, 1, leap.chart->hourBranch));
+
+    // 23 and 0 o'clock of one civil date: the same lunar day and hour branch, other pillars.
+    r = request();
+    r.hour = 23;
+    const ZiweiResult late = computeZiweiChart(r);
+    r.hour = 0;
+    const ZiweiResult early = computeZiweiChart(r);
+    ASSERT_TRUE(late.chart && early.chart);
+    EXPECT_EQ(late.chart->lunarDay, 9);
+    EXPECT_EQ(early.chart->lunarDay, 9);
+    EXPECT_EQ(late.chart->hourBranch, 1);
+    EXPECT_EQ(early.chart->hourBranch, 1);
+    expectSamePalaces(*late.chart, *early.chart);
+    EXPECT_NE(late.chart->pillars, early.chart->pillars);
+}

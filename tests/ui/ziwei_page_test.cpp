@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTime>
 
 using divuza::ui::MainWindow;
 namespace zw = divuza::ziwei;
@@ -67,6 +68,23 @@ private slots:
         QCOMPARE(metrics.horizontalAdvance(QStringLiteral("5- :")), 4 * column);
         for (const QChar ch : QStringLiteral("紫　─│┌┬┐├┼┴┤└┘◆"))
             QVERIFY2(qAbs(metrics.horizontalAdvance(ch) - 2 * column) < 0.01, qPrintable(QString(ch)));
+    }
+
+    void okDrawsTheChartWithTheClocksMinute() {
+        MainWindow w;
+        choose(w, 2015, 8, 22, 10);
+        child<QRadioButton>(w, "女命")->setChecked(true);
+        child<QRadioButton>(w, "常见盘(66颗星) ")->setChecked(true);
+        child<QRadioButton>(w, "忽略 ")->setChecked(true);
+        const int before = QTime::currentTime().minute();
+        child<QPushButton>(w, "确定")->click();
+        const int after = QTime::currentTime().minute();
+        const QString shown = child<QTextEdit>(w, "编辑框紫微斗数排盘")->toPlainText();
+        auto expected = [](int minute) {
+            const zw::ZiweiRequest r{2015, 8, 22, 10, minute, true, 2, 0};
+            return divuza::ui::fromGbk(zw::renderZiweiChart(*zw::computeZiweiChart(r).chart)).remove(QLatin1Char('\r'));
+        };
+        QVERIFY(shown == expected(before) || shown == expected(after));
     }
 
     void refusedDateGetsAMessageAndNoChart() {

@@ -1,6 +1,8 @@
 // Requests from the outside: checking them and taking the calendar facts from the Chinese calendar.
 #include "ziwei/ziwei.h"
 
+#include "calendar/chinese_calendar.h"
+
 namespace divuza::ziwei {
 namespace {
 
@@ -35,8 +37,6 @@ std::string refusalMessage(ZiweiRefusal refusal) {
         return "没有这一天，请检查出生的年、月、日。";
     case ZiweiRefusal::OutOfRange:
         return "只能排1901年2月19日至2048年12月31日之间出生的命盘。";
-    case ZiweiRefusal::CalendarUnavailable:
-        return "农历历法尚未就绪，暂时无法排盘。";
     }
     return "";
 }
@@ -46,7 +46,16 @@ ZiweiResult computeZiweiChart(const ZiweiRequest &request) {
     result.refusal = checkZiweiRequest(request);
     if (result.refusal != ZiweiRefusal::None)
         return result;
-    result.refusal = ZiweiRefusal::CalendarUnavailable;
+    calendar::LunarDate lunar;
+    const calendar::FourPillars pillars =
+        calendar::fourPillarsOf({request.year, request.month, request.day, request.hour, request.minute, 0});
+    if (!calendar::solarToLunar(request.year, request.month, request.day, lunar) || pillars.hour == 0) {
+        result.refusal = ZiweiRefusal::OutOfRange;
+        return result;
+    }
+    const ZiweiCalendarFacts facts{lunar.year, lunar.month, lunar.day, lunar.leap,
+                                   {pillars.year, pillars.month, pillars.day, pillars.hour}};
+    result.chart = computeZiweiChart(request, facts);
     return result;
 }
 
