@@ -54,6 +54,22 @@ void BM_ComputeOnly100k(benchmark::State &state) {
 }
 BENCHMARK(BM_ComputeOnly100k)->Unit(benchmark::kMillisecond);
 
+// The whole request: the date checked, the lunar date and pillars from the calendar, chart and text.
+void BM_FromCalendarAndRender100k(benchmark::State &state) {
+    std::vector<zw::ZiweiRequest> v;
+    v.reserve(100000);
+    for (int i = 0; i < 100000; ++i)
+        v.push_back({1902 + i % 146, 1 + i % 12, 1 + (i / 12) % 28, i % 24, i % 60, i % 2 == 1, 3, 3});
+    for (auto _ : state) {
+        size_t bytes = 0;
+        for (const zw::ZiweiRequest &r : v)
+            bytes += zw::renderZiweiChart(*zw::computeZiweiChart(r).chart).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(v.size()));
+}
+BENCHMARK(BM_FromCalendarAndRender100k)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -66,6 +66,8 @@ public:
         static const std::string blankRow = "│" + repeat((blankBox + "│").c_str(), 4);
         static const std::string wideBlank = repeat(kIdeographicSpace, 21);
         static const std::string spaces42(42, ' ');
+        static const std::string blank6 = repeat(kIdeographicSpace, 6), blank8 = repeat(kIdeographicSpace, 8),
+                                 blank9 = repeat(kIdeographicSpace, 9);
         static const std::string middle3 = repeat(kIdeographicSpace, 10) + "   " + repeat(kIdeographicSpace, 2) + " " +
                                            repeat(kIdeographicSpace, 7);
 
@@ -112,7 +114,7 @@ public:
                  out_ += "月";
                  out_ += c_.lunarDay >= 1 && c_.lunarDay <= 30 ? dayWord(c_.lunarDay) : "  ";
                  out_ += c_.leap ? "日" : "日  ";
-                 out_ += repeat(kIdeographicSpace, 6);
+                 out_ += blank6;
              },
              [&] { decadeLine(10); });
         line("├──────────┤" + wideBlank + "├──────────┤");
@@ -124,7 +126,7 @@ public:
                  out_ += c_.female ? "女" : "男";
                  out_ += "　";
                  out_ += c_.bureauText;
-                 out_ += repeat(kIdeographicSpace, 8);
+                 out_ += blank8;
              },
              [&] { starLine(11, 1); });
         side([&] { starLine(4, 2); }, [&] { out_ += spaces42; }, [&] { starLine(11, 2); });
@@ -144,7 +146,7 @@ public:
                  out_ += branchText(c_.zhengKong);
                  out_ += "　傍空在";
                  out_ += branchText(c_.pangKong);
-                 out_ += repeat(kIdeographicSpace, 9);
+                 out_ += blank9;
              },
              [&] { out_ += blankBox; });
         side([&] { nameLine(4); }, [&] { out_ += wideBlank; }, [&] { nameLine(11); });
