@@ -37,16 +37,19 @@ std::string jsonString(const std::string &gbk) {
 }
 
 std::string chartJson(const zw::ZiweiChart &c) {
-    auto pillar = [](int n) { return n >= 1 && n <= 60 ? zw::stemText((n - 1) % 10 + 1) + zw::branchText((n - 1) % 12 + 1) : ""; };
+    auto pillar = [](int n) {
+        return n >= 1 && n <= 60 ? zw::stemText((n - 1) % 10 + 1) + zw::branchText((n - 1) % 12 + 1) : "";
+    };
     std::string j = "{\n";
     char buf[160];
-    std::snprintf(buf, sizeof buf, "  \"date\": \"%04d-%02d-%02d\",\n  \"hour\": %d,\n  \"minute\": %d,\n", c.year, c.month,
-                  c.day, c.hour, c.minute);
+    std::snprintf(buf, sizeof buf, "  \"date\": \"%04d-%02d-%02d\",\n  \"hour\": %d,\n  \"minute\": %d,\n", c.year,
+                  c.month, c.day, c.hour, c.minute);
     j += buf;
     j += std::string("  \"female\": ") + (c.female ? "true" : "false") + ",\n";
-    j += "  \"chartLevel\": " + std::to_string(c.chartLevel) + ",\n  \"starDetail\": " + std::to_string(c.starDetail) + ",\n";
-    std::snprintf(buf, sizeof buf, "  \"lunar\": {\"year\": %d, \"month\": %d, \"day\": %d, \"leap\": %s},\n", c.lunarYear,
-                  c.lunarMonth, c.lunarDay, c.leap ? "true" : "false");
+    j += "  \"chartLevel\": " + std::to_string(c.chartLevel) + ",\n  \"starDetail\": " + std::to_string(c.starDetail) +
+         ",\n";
+    std::snprintf(buf, sizeof buf, "  \"lunar\": {\"year\": %d, \"month\": %d, \"day\": %d, \"leap\": %s},\n",
+                  c.lunarYear, c.lunarMonth, c.lunarDay, c.leap ? "true" : "false");
     j += buf;
     j += "  \"pillars\": [";
     for (int i = 0; i < 4; ++i)
@@ -83,12 +86,11 @@ int cmdZiwei(const Args &args, Context &ctx) {
     const std::string date = optionValue(args, "--date");
     zw::ZiweiRequest r;
     int level = 3, detail = 3;
-    const bool ok = date.size() == 10 && date[4] == '-' && date[7] == '-' && parseInt(date.substr(0, 4), r.year) &&
-                    parseInt(date.substr(5, 2), r.month) && parseInt(date.substr(8, 2), r.day) &&
-                    parseInt(optionValue(args, "--hour"), r.hour) &&
-                    parseInt(optionValue(args, "--minute", "0"), r.minute) &&
-                    parseInt(optionValue(args, "--level", "3"), level) &&
-                    parseInt(optionValue(args, "--detail", "3"), detail);
+    const bool ok =
+        date.size() == 10 && date[4] == '-' && date[7] == '-' && parseInt(date.substr(0, 4), r.year) &&
+        parseInt(date.substr(5, 2), r.month) && parseInt(date.substr(8, 2), r.day) &&
+        parseInt(optionValue(args, "--hour"), r.hour) && parseInt(optionValue(args, "--minute", "0"), r.minute) &&
+        parseInt(optionValue(args, "--level", "3"), level) && parseInt(optionValue(args, "--detail", "3"), detail);
     if (!ok) {
         std::fputs(use, ctx.err);
         return 2;
@@ -115,9 +117,10 @@ int cmdZiwei(const Args &args, Context &ctx) {
     return 0;
 }
 
-const bool registered = registerCommand(
-    {"ziwei", "ziwei --date YYYY-MM-DD --hour H [--minute M] [--female] [--level 0-3] [--detail 0-3] [--gbk] [--json]  紫微斗数排盘",
-     cmdZiwei});
+const bool registered = registerCommand({"ziwei",
+                                         "ziwei --date YYYY-MM-DD --hour H [--minute M] [--female] [--level 0-3] "
+                                         "[--detail 0-3] [--gbk] [--json]  紫微斗数排盘",
+                                         cmdZiwei});
 
 } // namespace
 } // namespace divuza::cli

@@ -232,8 +232,8 @@ TEST(ZiweiChart, FemaleWithYinStemRunsForward) {
 TEST(ZiweiChart, LunarDayOneStarsFollowTheirAnchors) {
     const ZiweiChart c = chartOf(2015, 3, 1, 4);
     auto at = [&](int s) { return c.stars[s].position; };
-    EXPECT_EQ(at(55), at(15)); // 三台 on 左辅
-    EXPECT_EQ(at(56), at(16)); // 八座 on 右弼
+    EXPECT_EQ(at(55), at(15));                 // 三台 on 左辅
+    EXPECT_EQ(at(56), at(16));                 // 八座 on 右弼
     EXPECT_EQ(at(57), (at(17) + 10) % 12 + 1); // 恩光 one palace before 文昌
     EXPECT_EQ(at(58), (at(18) + 10) % 12 + 1); // 天贵 one palace before 文曲
 }
@@ -273,8 +273,10 @@ TEST(ZiweiRender, EveryLineNinetyBytesAtEveryLevelAndDetail) {
         int year, month, day, hourBranch;
         bool female, leap;
     };
-    const Case cases[] = {{2015, 7, 9, 6, false, false}, {2017, 6, 1, 1, true, true},
-                          {1984, 12, 30, 12, false, false}, {2048, 11, 20, 7, true, false}};
+    const Case cases[] = {{2015, 7, 9, 6, false, false},
+                          {2017, 6, 1, 1, true, true},
+                          {1984, 12, 30, 12, false, false},
+                          {2048, 11, 20, 7, true, false}};
     for (const Case &k : cases)
         for (int level = 0; level <= 3; ++level)
             for (int detail = 0; detail <= 3; ++detail) {
@@ -308,13 +310,20 @@ TEST(ZiweiRequestCheck, RefusesWhatTheCalendarCannotChart) {
         ZiweiRefusal expected;
     };
     const Case cases[] = {
-        {1901, 2, 19, 0, 0, 3, 3, ZiweiRefusal::None},          {1901, 2, 18, 23, 59, 3, 3, ZiweiRefusal::OutOfRange},
-        {2048, 12, 31, 23, 59, 0, 0, ZiweiRefusal::None},       {2049, 1, 1, 0, 0, 3, 3, ZiweiRefusal::OutOfRange},
-        {2015, 2, 30, 10, 5, 3, 3, ZiweiRefusal::ImpossibleDate}, {2015, 2, 29, 10, 5, 3, 3, ZiweiRefusal::ImpossibleDate},
-        {2016, 2, 29, 10, 5, 3, 3, ZiweiRefusal::None},         {2000, 2, 29, 10, 5, 3, 3, ZiweiRefusal::None},
-        {2015, 13, 1, 10, 5, 3, 3, ZiweiRefusal::ImpossibleDate}, {2015, 4, 31, 10, 5, 3, 3, ZiweiRefusal::ImpossibleDate},
-        {2015, 8, 22, 24, 0, 3, 3, ZiweiRefusal::InvalidRequest}, {2015, 8, 22, 10, 60, 3, 3, ZiweiRefusal::InvalidRequest},
-        {2015, 8, 22, 10, 5, 4, 3, ZiweiRefusal::InvalidRequest}, {2015, 8, 22, 10, 5, 3, -1, ZiweiRefusal::InvalidRequest},
+        {1901, 2, 19, 0, 0, 3, 3, ZiweiRefusal::None},
+        {1901, 2, 18, 23, 59, 3, 3, ZiweiRefusal::OutOfRange},
+        {2048, 12, 31, 23, 59, 0, 0, ZiweiRefusal::None},
+        {2049, 1, 1, 0, 0, 3, 3, ZiweiRefusal::OutOfRange},
+        {2015, 2, 30, 10, 5, 3, 3, ZiweiRefusal::ImpossibleDate},
+        {2015, 2, 29, 10, 5, 3, 3, ZiweiRefusal::ImpossibleDate},
+        {2016, 2, 29, 10, 5, 3, 3, ZiweiRefusal::None},
+        {2000, 2, 29, 10, 5, 3, 3, ZiweiRefusal::None},
+        {2015, 13, 1, 10, 5, 3, 3, ZiweiRefusal::ImpossibleDate},
+        {2015, 4, 31, 10, 5, 3, 3, ZiweiRefusal::ImpossibleDate},
+        {2015, 8, 22, 24, 0, 3, 3, ZiweiRefusal::InvalidRequest},
+        {2015, 8, 22, 10, 60, 3, 3, ZiweiRefusal::InvalidRequest},
+        {2015, 8, 22, 10, 5, 4, 3, ZiweiRefusal::InvalidRequest},
+        {2015, 8, 22, 10, 5, 3, -1, ZiweiRefusal::InvalidRequest},
     };
     for (const Case &k : cases) {
         ZiweiRequest r{k.year, k.month, k.day, k.hour, k.minute, false, k.level, k.detail};

@@ -7,10 +7,10 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
-#include <QTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTime>
 
 using divuza::ui::MainWindow;

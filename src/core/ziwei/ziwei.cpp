@@ -14,6 +14,7 @@ constexpr const char kBranches[] = "子丑寅卯辰巳午未申酉戌亥";
 enum Branch : int { Zi = 1, Chou, Yin, Mao, Chen, Si, Wu, Wei, Shen, You, Xu, Hai };
 
 // Catalogue numbers of the stars.
+// clang-format off
 enum Star : int {
     ZiWei = 1, TianJi, TaiYang, WuQu, TianTong, LianZhen, TianFu, TaiYin, TanLang, JuMen, TianXiang, TianLiang,
     QiSha, PoJun, ZuoFu, YouBi, WenChang, WenQu, HuoXing, LingXing, TianKui, TianYue, TianMa, LuCun, QingYang,
@@ -22,6 +23,7 @@ enum Star : int {
     YinSha, DiKong, DiJie, TaiFu, FengGao, SanTai, BaZuo, EnGuang, TianGui, TianShang, TianShi, TianCai,
     TianShou, TianKong
 };
+// clang-format on
 
 constexpr const char *kStarNames[kStarCount + 1] = {
     "",     "紫微", "天机", "太阳", "武曲", "天同", "廉贞", "天府", "太阴", "贪狼", "巨门", "天相", "天梁",
@@ -135,9 +137,15 @@ constexpr const char *kBoshi[12] = {"博士", "力士", "青龙", "小耗", "将
 constexpr const char *kStages[12] = {"长生", "沐浴", "冠带", "临官", "帝旺", "  衰",
                                      "  病", "  死", "  墓", "  绝", "  胎", "  养"};
 
-int wrap12(int x) { return ((x - 1) % 12 + 12) % 12 + 1; }
-int wrap10(int x) { return ((x - 1) % 10 + 10) % 10 + 1; }
-int wrapRange(int x, int n) { return ((x - 1) % n + n) % n + 1; }
+int wrap12(int x) {
+    return ((x - 1) % 12 + 12) % 12 + 1;
+}
+int wrap10(int x) {
+    return ((x - 1) % 10 + 10) % 10 + 1;
+}
+int wrapRange(int x, int n) {
+    return ((x - 1) % n + n) % n + 1;
+}
 
 int branchNumber(const char *unit) {
     for (int b = 0; b < 12; ++b)
@@ -187,11 +195,15 @@ const Tables &tables() {
 
 } // namespace
 
-std::string stemText(int stem) { return stem >= 1 && stem <= 10 ? std::string(kStems + 2 * (stem - 1), 2) : ""; }
+std::string stemText(int stem) {
+    return stem >= 1 && stem <= 10 ? std::string(kStems + 2 * (stem - 1), 2) : "";
+}
 std::string branchText(int branch) {
     return branch >= 1 && branch <= 12 ? std::string(kBranches + 2 * (branch - 1), 2) : "";
 }
-std::string starName(int number) { return number >= 1 && number <= kStarCount ? kStarNames[number] : ""; }
+std::string starName(int number) {
+    return number >= 1 && number <= kStarCount ? kStarNames[number] : "";
+}
 
 ZiweiChart computeZiweiChart(const ZiweiRequest &request, const ZiweiCalendarFacts &facts) {
     const Tables &t = tables();
@@ -235,8 +247,8 @@ ZiweiChart computeZiweiChart(const ZiweiRequest &request, const ZiweiCalendarFac
 
     // Bureau.
     const int mingStem = c.palaces[c.mingPalace].stem;
-    const int stemPair = (mingStem - (mingStem % 2 == 0 ? 1 : 0) + 1) / 2;          // 1 = 甲乙 … 5 = 壬癸
-    const int branchPair = (c.mingPalace + (c.mingPalace % 2 == 1 ? 1 : 0)) / 2;   // 1 = 子丑 … 6 = 戌亥
+    const int stemPair = (mingStem - (mingStem % 2 == 0 ? 1 : 0) + 1) / 2;       // 1 = 甲乙 … 5 = 壬癸
+    const int branchPair = (c.mingPalace + (c.mingPalace % 2 == 1 ? 1 : 0)) / 2; // 1 = 子丑 … 6 = 戌亥
     c.bureauText = kBureau[stemPair - 1][branchPair - 1];
     const std::string element = c.bureauText.substr(0, 2);
     c.bureauNumber = element == "水" ? 2 : element == "木" ? 3 : element == "金" ? 4 : element == "土" ? 5 : 6;

@@ -14,8 +14,8 @@ enum ChartLevel : int { MinimalChart = 0, SimpleChart = 1, CommonChart = 2, Full
 /// the fourteen main stars, 3 brightness of the twelve helper stars too.
 enum StarDetail : int { NoDetail = 0, WithStages = 1, MainBrightness = 2, HelperBrightness = 3 };
 
-inline constexpr int kStarCount = 63;    ///< the catalogue; the last star is never placed
-inline constexpr int kStarsShown = 10;   ///< star labels the text chart shows per palace
+inline constexpr int kStarCount = 63;  ///< the catalogue; the last star is never placed
+inline constexpr int kStarsShown = 10; ///< star labels the text chart shows per palace
 
 struct ZiweiRequest {
     int year = 0, month = 0, day = 0; ///< Gregorian birth date
@@ -35,11 +35,11 @@ struct ZiweiCalendarFacts {
 };
 
 struct ZiweiPalace {
-    int stem = 0;                       ///< 1..10
-    std::string name = "  ";            ///< 6 bytes
-    std::string decade = "  ";          ///< 7 bytes once computed
-    std::vector<std::string> stars;     ///< labels in order of arrival; every one is kept
-    std::string changsheng = "  ";      ///< 4 bytes when computed
+    int stem = 0;                   ///< 1..10
+    std::string name = "  ";        ///< 6 bytes
+    std::string decade = "  ";      ///< 7 bytes once computed
+    std::vector<std::string> stars; ///< labels in order of arrival; every one is kept
+    std::string changsheng = "  ";  ///< 4 bytes when computed
     std::string boshi = "  ";
     std::string suiqian = "  ";
 };
@@ -62,7 +62,7 @@ struct ZiweiChart {
     std::string bureauText;
     int bureauNumber = 0;
     std::string mingZhu, shenZhu;
-    int zhengKong = 1, pangKong = 1; ///< 子 and 子 unless computed
+    int zhengKong = 1, pangKong = 1;             ///< 子 and 子 unless computed
     std::array<ZiweiStar, kStarCount + 1> stars; ///< [1..63] in catalogue order
 };
 
@@ -72,9 +72,9 @@ ZiweiChart computeZiweiChart(const ZiweiRequest &request, const ZiweiCalendarFac
 
 enum class ZiweiRefusal {
     None,
-    InvalidRequest,     ///< hour, minute, level or detail out of range
-    ImpossibleDate,     ///< no such Gregorian date (month 13, 2月30日)
-    OutOfRange          ///< before 1901-02-19 or after 2048-12-31: the calendar has no lunar date
+    InvalidRequest, ///< hour, minute, level or detail out of range
+    ImpossibleDate, ///< no such Gregorian date (month 13, 2月30日)
+    OutOfRange      ///< before 1901-02-19 or after 2048-12-31: the calendar has no lunar date
 };
 
 struct ZiweiResult {

@@ -6,7 +6,9 @@
 namespace divuza::ziwei {
 namespace {
 
-bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(int y, int m) {
     constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -53,8 +55,8 @@ ZiweiResult computeZiweiChart(const ZiweiRequest &request) {
         result.refusal = ZiweiRefusal::OutOfRange;
         return result;
     }
-    const ZiweiCalendarFacts facts{lunar.year, lunar.month, lunar.day, lunar.leap,
-                                   {pillars.year, pillars.month, pillars.day, pillars.hour}};
+    const ZiweiCalendarFacts facts{
+        lunar.year, lunar.month, lunar.day, lunar.leap, {pillars.year, pillars.month, pillars.day, pillars.hour}};
     result.chart = computeZiweiChart(request, facts);
     return result;
 }

@@ -36,7 +36,6 @@ std::string pillarName(int index) {
     return stemText((index - 1) % 10 + 1) + branchText((index - 1) % 12 + 1);
 }
 
-
 // The four filler widths between the palace texts of the name and decade lines, by branch.
 struct Fillers {
     const char *a, *b, *c, *d;
@@ -47,7 +46,10 @@ Fillers fillersOf(int branch) {
         return {"　 ", " 　", "　 ", "　"};
     case 11: // 戌
         return {" 　", " 　", " 　", "  "};
-    case 1: case 2: case 3: case 12: // the bottom row
+    case 1:
+    case 2:
+    case 3:
+    case 12: // the bottom row
         return {" 　", " 　", " 　", "　"};
     default: // the top row, 辰 and 酉
         return {"   ", "   ", " 　", "　"};
@@ -68,8 +70,8 @@ public:
         static const std::string spaces42(42, ' ');
         static const std::string blank6 = repeat(kIdeographicSpace, 6), blank8 = repeat(kIdeographicSpace, 8),
                                  blank9 = repeat(kIdeographicSpace, 9);
-        static const std::string middle3 = repeat(kIdeographicSpace, 10) + "   " + repeat(kIdeographicSpace, 2) + " " +
-                                           repeat(kIdeographicSpace, 7);
+        static const std::string middle3 =
+            repeat(kIdeographicSpace, 10) + "   " + repeat(kIdeographicSpace, 2) + " " + repeat(kIdeographicSpace, 7);
 
         line("┌──────────┬──────────┬──────────┬──────────┐");
         for (int k = 1; k <= 4; ++k)
@@ -244,6 +246,8 @@ private:
 
 } // namespace
 
-std::string renderZiweiChart(const ZiweiChart &chart) { return Renderer(chart).run(); }
+std::string renderZiweiChart(const ZiweiChart &chart) {
+    return Renderer(chart).run();
+}
 
 } // namespace divuza::ziwei
