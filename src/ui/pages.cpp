@@ -10,6 +10,7 @@ namespace divuza::ui {
 void installPages(MainWindow &window) {
     window.babyPage()->setElementLookup([](std::string_view ch) { return numerology::elementOf(ch); });
     new GenerationPages(window);
+    buildZiweiPage(window);
 }
 
 } // namespace divuza::ui

@@ -7,4 +7,7 @@ class MainWindow;
 
 void installPages(MainWindow &window);
 
+/// Page 8 "8紫微排盘": the Ziwei chart.
+void buildZiweiPage(MainWindow &window);
+
 } // namespace divuza::ui

@@ -1,0 +1,126 @@
+// divuza-cli ziwei: the Ziwei chart of a birth moment, as the text chart or as JSON.
+#include "cli/commands.h"
+
+#include "text/gbk.h"
+#include "ziwei/ziwei.h"
+
+#include <charconv>
+#include <string>
+
+namespace divuza::cli {
+namespace {
+
+namespace zw = divuza::ziwei;
+
+bool parseInt(const std::string &s, int &out) {
+    const char *end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end && !s.empty();
+}
+
+std::string jsonString(const std::string &gbk) {
+    const std::string utf8 = text::gbkToUtf8(gbk);
+    std::string s = "\"";
+    for (unsigned char ch : utf8) {
+        if (ch == '"' || ch == '\\') {
+            s += '\\';
+            s += static_cast<char>(ch);
+        } else if (ch < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+            s += buf;
+        } else {
+            s += static_cast<char>(ch);
+        }
+    }
+    return s + "\"";
+}
+
+std::string chartJson(const zw::ZiweiChart &c) {
+    auto pillar = [](int n) {
+        return n >= 1 && n <= 60 ? zw::stemText((n - 1) % 10 + 1) + zw::branchText((n - 1) % 12 + 1) : "";
+    };
+    std::string j = "{\n";
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "  \"date\": \"%04d-%02d-%02d\",\n  \"hour\": %d,\n  \"minute\": %d,\n", c.year,
+                  c.month, c.day, c.hour, c.minute);
+    j += buf;
+    j += std::string("  \"female\": ") + (c.female ? "true" : "false") + ",\n";
+    j += "  \"chartLevel\": " + std::to_string(c.chartLevel) + ",\n  \"starDetail\": " + std::to_string(c.starDetail) +
+         ",\n";
+    std::snprintf(buf, sizeof buf, "  \"lunar\": {\"year\": %d, \"month\": %d, \"day\": %d, \"leap\": %s},\n",
+                  c.lunarYear, c.lunarMonth, c.lunarDay, c.leap ? "true" : "false");
+    j += buf;
+    j += "  \"pillars\": [";
+    for (int i = 0; i < 4; ++i)
+        j += (i ? ", " : "") + jsonString(pillar(c.pillars[i]));
+    j += "],\n";
+    j += "  \"yearStem\": " + jsonString(zw::stemText(c.yearStem)) + ",\n";
+    j += "  \"yearBranch\": " + jsonString(zw::branchText(c.yearBranch)) + ",\n";
+    j += "  \"hourBranch\": " + jsonString(zw::branchText(c.hourBranch)) + ",\n";
+    j += "  \"mingPalace\": " + jsonString(zw::branchText(c.mingPalace)) + ",\n";
+    j += "  \"shenPalace\": " + jsonString(zw::branchText(c.shenPalace)) + ",\n";
+    j += "  \"bureauText\": " + jsonString(c.bureauText) + ",\n";
+    j += "  \"bureauNumber\": " + std::to_string(c.bureauNumber) + ",\n";
+    j += "  \"mingZhu\": " + jsonString(c.mingZhu) + ",\n";
+    j += "  \"shenZhu\": " + jsonString(c.shenZhu) + ",\n";
+    j += "  \"zhengKong\": " + jsonString(zw::branchText(c.zhengKong)) + ",\n";
+    j += "  \"pangKong\": " + jsonString(zw::branchText(c.pangKong)) + ",\n";
+    j += "  \"palaces\": [\n";
+    for (int b = 1; b <= 12; ++b) {
+        const zw::ZiweiPalace &p = c.palaces[b];
+        j += "    {\"branch\": " + jsonString(zw::branchText(b)) + ", \"stem\": " + jsonString(zw::stemText(p.stem)) +
+             ", \"name\": " + jsonString(p.name) + ", \"decade\": " + jsonString(p.decade) + ", \"stars\": [";
+        for (size_t i = 0; i < p.stars.size(); ++i)
+            j += (i ? ", " : "") + jsonString(p.stars[i]);
+        j += "], \"changsheng\": " + jsonString(p.changsheng) + ", \"boshi\": " + jsonString(p.boshi) +
+             ", \"suiqian\": " + jsonString(p.suiqian) + "}" + (b < 12 ? ",\n" : "\n");
+    }
+    j += "  ]\n}\n";
+    return j;
+}
+
+int cmdZiwei(const Args &args, Context &ctx) {
+    const char *use = "用法: divuza-cli ziwei --date YYYY-MM-DD --hour H [--minute M] [--female] [--level 0-3] "
+                      "[--detail 0-3] [--gbk] [--json]\n";
+    const std::string date = optionValue(args, "--date");
+    zw::ZiweiRequest r;
+    int level = 3, detail = 3;
+    const bool ok =
+        date.size() == 10 && date[4] == '-' && date[7] == '-' && parseInt(date.substr(0, 4), r.year) &&
+        parseInt(date.substr(5, 2), r.month) && parseInt(date.substr(8, 2), r.day) &&
+        parseInt(optionValue(args, "--hour"), r.hour) && parseInt(optionValue(args, "--minute", "0"), r.minute) &&
+        parseInt(optionValue(args, "--level", "3"), level) && parseInt(optionValue(args, "--detail", "3"), detail);
+    if (!ok) {
+        std::fputs(use, ctx.err);
+        return 2;
+    }
+    r.female = hasFlag(args, "--female");
+    r.chartLevel = level;
+    r.starDetail = detail;
+    const zw::ZiweiResult result = zw::computeZiweiChart(r);
+    if (!result.chart) {
+        std::fprintf(ctx.err, "%s\n", text::gbkToUtf8(zw::refusalMessage(result.refusal)).c_str());
+        return 1;
+    }
+    std::string out;
+    if (hasFlag(args, "--json")) {
+        out = chartJson(*result.chart);
+    } else if (hasFlag(args, "--gbk")) {
+        out = zw::renderZiweiChart(*result.chart);
+    } else {
+        for (char ch : text::gbkToUtf8(zw::renderZiweiChart(*result.chart)))
+            if (ch != '\r')
+                out += ch;
+    }
+    std::fwrite(out.data(), 1, out.size(), ctx.out);
+    return 0;
+}
+
+const bool registered = registerCommand({"ziwei",
+                                         "ziwei --date YYYY-MM-DD --hour H [--minute M] [--female] [--level 0-3] "
+                                         "[--detail 0-3] [--gbk] [--json]  紫微斗数排盘",
+                                         cmdZiwei});
+
+} // namespace
+} // namespace divuza::cli

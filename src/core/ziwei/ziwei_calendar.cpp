@@ -1,0 +1,64 @@
+// Requests from the outside: checking them and taking the calendar facts from the Chinese calendar.
+#include "ziwei/ziwei.h"
+
+#include "calendar/chinese_calendar.h"
+
+namespace divuza::ziwei {
+namespace {
+
+bool isLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int daysInMonth(int y, int m) {
+    constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
+}
+
+} // namespace
+
+ZiweiRefusal checkZiweiRequest(const ZiweiRequest &r) {
+    if (r.hour < 0 || r.hour > 23 || r.minute < 0 || r.minute > 59 || r.chartLevel < 0 || r.chartLevel > 3 ||
+        r.starDetail < 0 || r.starDetail > 3)
+        return ZiweiRefusal::InvalidRequest;
+    if (r.month < 1 || r.month > 12 || r.day < 1 || r.day > daysInMonth(r.year, r.month))
+        return ZiweiRefusal::ImpossibleDate;
+    const long key = r.year * 10000L + r.month * 100L + r.day;
+    if (key < 19010219L || key > 20481231L) // the span of the lunar calendar tables
+        return ZiweiRefusal::OutOfRange;
+    return ZiweiRefusal::None;
+}
+
+std::string refusalMessage(ZiweiRefusal refusal) {
+    switch (refusal) {
+    case ZiweiRefusal::None:
+        return "";
+    case ZiweiRefusal::InvalidRequest:
+        return "时辰、分钟或详细度超出范围，无法排盘。";
+    case ZiweiRefusal::ImpossibleDate:
+        return "没有这一天，请检查出生的年、月、日。";
+    case ZiweiRefusal::OutOfRange:
+        return "只能排1901年2月19日至2048年12月31日之间出生的命盘。";
+    }
+    return "";
+}
+
+ZiweiResult computeZiweiChart(const ZiweiRequest &request) {
+    ZiweiResult result;
+    result.refusal = checkZiweiRequest(request);
+    if (result.refusal != ZiweiRefusal::None)
+        return result;
+    calendar::LunarDate lunar;
+    const calendar::FourPillars pillars =
+        calendar::fourPillarsOf({request.year, request.month, request.day, request.hour, request.minute, 0});
+    if (!calendar::solarToLunar(request.year, request.month, request.day, lunar) || pillars.hour == 0) {
+        result.refusal = ZiweiRefusal::OutOfRange;
+        return result;
+    }
+    const ZiweiCalendarFacts facts{
+        lunar.year, lunar.month, lunar.day, lunar.leap, {pillars.year, pillars.month, pillars.day, pillars.hour}};
+    result.chart = computeZiweiChart(request, facts);
+    return result;
+}
+
+} // namespace divuza::ziwei
