@@ -18,23 +18,6 @@ bool parseInt(const std::string &s, int &out) {
     return ec == std::errc() && p == end && !s.empty();
 }
 
-std::string jsonString(const std::string &gbk) {
-    const std::string utf8 = text::gbkToUtf8(gbk);
-    std::string s = "\"";
-    for (unsigned char ch : utf8) {
-        if (ch == '"' || ch == '\\') {
-            s += '\\';
-            s += static_cast<char>(ch);
-        } else if (ch < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-            s += buf;
-        } else {
-            s += static_cast<char>(ch);
-        }
-    }
-    return s + "\"";
-}
 
 std::string chartJson(const zw::ZiweiChart &c) {
     auto pillar = [](int n) {
