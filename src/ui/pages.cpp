@@ -3,6 +3,7 @@
 #include "numerology/characters.h"
 #include "ui/baby_page.h"
 #include "ui/generation_pages.h"
+#include "ui/calendar_pages.h"
 #include "ui/main_window.h"
 
 namespace divuza::ui {
@@ -11,6 +12,7 @@ void installPages(MainWindow &window) {
     window.babyPage()->setElementLookup([](std::string_view ch) { return numerology::elementOf(ch); });
     new GenerationPages(window);
     buildZiweiPage(window);
+    buildCalendarPages(window);
 }
 
 } // namespace divuza::ui

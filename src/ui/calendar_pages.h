@@ -1,0 +1,33 @@
+#pragma once
+// The birth-chart pages (2 and 10), the sign labels of the score page and the tool pages
+// "生男生女" and "2015年生肖运程". buildCalendarPages() is called from installPages().
+#include <QString>
+
+namespace divuza::ui {
+
+class MainWindow;
+
+void buildCalendarPages(MainWindow &window);
+
+/// The birth date and hour as the page-1 boxes "组合框年1", "组合框月1", "组合框日1", "组合框时1"
+/// hold them, and the 23-o'clock option "选择框1"; the built-in values (2014, 01, 01, 01, off)
+/// where a box does not exist.
+struct BirthBoxes {
+    QString year = QStringLiteral("2014");
+    QString month = QStringLiteral("01");
+    QString day = QStringLiteral("01");
+    QString hour = QStringLiteral("01");
+    bool lunarNextDayAt23 = false;
+};
+BirthBoxes readBirthBoxes(const MainWindow &window);
+
+/// Recomputes the current favourable elements from the birth boxes (start-up, settings save).
+void refreshCurrentFavourable(const MainWindow &window);
+/// Rebuilds the birth-chart report on pages 2 and 10 from the birth boxes.
+void rebuildChartView(MainWindow &window);
+/// Selects page 10 and rebuilds the report ("查看生辰八字" and the toolbar button).
+void showBirthChart(MainWindow &window);
+/// Rewrites the sign labels of the score page from its month and day lists.
+void refreshSignLabels(MainWindow &window);
+
+} // namespace divuza::ui
