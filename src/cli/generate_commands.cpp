@@ -2,6 +2,7 @@
 #include "app/baby_profile.h"
 #include "app/embedded_assets.h"
 #include "app/program_state.h"
+#include "calendar/birth_chart.h"
 #include "cli/commands.h"
 #include "db/database.h"
 #include "generation/engine.h"
@@ -108,9 +109,21 @@ int cmdGenerate(const Args &args, Context &ctx) {
     }
     if (const auto r = app::checkProfile(p))
         return refuse(ctx, r->message);
-    if (!optionValue(args, "--auto-favourable").empty()) {
-        std::fprintf(ctx.err, "--auto-favourable 需要生辰八字功能，本版本尚未提供\n");
-        return 2;
+    if (const std::string birth = optionValue(args, "--auto-favourable"); !birth.empty()) {
+        // "YYYY-MM-DD HH": the favourable elements of that birth time tick their boxes.
+        int y = 0, mo = 0, d = 0, h = -1;
+        if (std::sscanf(birth.c_str(), "%d-%d-%d %d", &y, &mo, &d, &h) != 4) {
+            std::fprintf(ctx.err, "--auto-favourable 的格式是 \"YYYY-MM-DD HH\"\n");
+            return 2;
+        }
+        const std::string favourable = calendar::favourableFromBirthTexts(
+            std::to_string(y), std::to_string(mo), std::to_string(d), std::to_string(h));
+        if (favourable.empty()) {
+            std::fprintf(ctx.err, "出生时间无效或超出历法范围: %s\n", birth.c_str());
+            return 2;
+        }
+        p.autoMatch = true;
+        app::applyAutoMatch(p, favourable);
     }
     if (const auto r = app::checkElementCount(p))
         return refuse(ctx, r->message);

@@ -219,7 +219,6 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     connect(fixedOn_, &QCheckBox::clicked, this, &BabyPage::onFixedToggled);
     connect(autoMatch_, &QCheckBox::clicked, this, &BabyPage::onAutoMatchClicked);
     connect(saveButton, &QPushButton::clicked, this, &BabyPage::save);
-    connect(chart, &QPushButton::clicked, &window_, [this] { window_.showPage(10); });
 }
 
 app::BabyProfile BabyPage::profile() const {
