@@ -1,11 +1,13 @@
 #include "cli/commands.h"
 
 #include "app/packed_data.h"
+#include "db/database.h"
 #include "app/embedded_assets.h"
 #include "app/startup.h"
 #include "text/gbk.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -138,6 +140,26 @@ std::optional<std::string> gbkArgument(Context &ctx, const std::string &utf8Text
         return g;
     std::fprintf(ctx.err, "“%s”不在 GBK 字符集中，本软件无法处理。\n", text::firstNonGbkCharacter(utf8Text).c_str());
     return std::nullopt;
+}
+
+std::optional<db::Database> openDatabase(const Args &args, Context &ctx) {
+    std::string path = optionValue(args, "--db");
+    if (path.empty()) {
+        const auto start = prepareData(ctx);
+        if (!start)
+            return std::nullopt;
+        path = start->databaseFile.string();
+    } else if (!std::filesystem::exists(path)) {
+        // A new file starts as a copy of the shipped database, as the data folder's does.
+        std::ofstream out(path, std::ios::binary);
+        const std::string bytes = app::unpack(app::packedDatabase());
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::string error;
+    auto db = db::Database::open(path, &error);
+    if (!db)
+        std::fprintf(ctx.err, "无法打开数据库 %s: %s\n", path.c_str(), error.c_str());
+    return db;
 }
 
 bool hasFlag(const Args &args, const std::string &flag) {

@@ -1,6 +1,7 @@
 #pragma once
 // Command dispatch of divuza-cli. Each command is a function taking its arguments.
 #include "app/startup.h"
+#include "db/database.h"
 
 #include <cstdio>
 #include <functional>
@@ -35,6 +36,10 @@ int run(const Args &args, FILE *out, FILE *err);
 /// Prepares the data folder and the database as the app's first start does.
 /// Prints a message and returns nothing when that fails.
 std::optional<app::StartResult> prepareData(Context &ctx);
+
+/// The database named by --db (a missing file starts as a copy of the shipped one), else the
+/// data folder's, prepared as at first start. Prints why and gives nothing on failure.
+std::optional<db::Database> openDatabase(const Args &args, Context &ctx);
 
 /// A GBK text as UTF-8 for the terminal.
 std::string utf8(std::string_view gbk);

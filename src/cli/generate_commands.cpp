@@ -1,6 +1,5 @@
 // divuza-cli generate / combine: name generation runs as the window makes them.
 #include "app/baby_profile.h"
-#include "app/embedded_assets.h"
 #include "app/program_state.h"
 #include "calendar/birth_chart.h"
 #include "cli/commands.h"
@@ -17,20 +16,6 @@ namespace {
 using generation::Mode;
 using generation::NameCandidate;
 
-std::optional<db::Database> openDatabase(const Args &args, Context &ctx) {
-    std::string path = optionValue(args, "--db");
-    if (path.empty()) {
-        const auto start = prepareData(ctx);
-        if (!start)
-            return std::nullopt;
-        path = start->databaseFile.string();
-    }
-    std::string error;
-    auto db = db::Database::open(path, &error);
-    if (!db)
-        std::fprintf(ctx.err, "无法打开数据库 %s: %s\n", path.c_str(), error.c_str());
-    return db;
-}
 
 void printRows(Context &ctx, const std::vector<NameCandidate> &rows, bool json) {
     if (json) {
