@@ -17,6 +17,7 @@ void installPages(MainWindow &window) {
     new GenerationPages(window);
     buildZiweiPage(window);
     buildCalendarPages(window);
+    buildChartQueryForm(window);
 }
 
 } // namespace divuza::ui

@@ -7,6 +7,9 @@ class MainWindow;
 
 void installPages(MainWindow &window);
 
+/// Page 2: the birth-chart query form (name, sex, birth time) under the chart text.
+void buildChartQueryForm(MainWindow &window);
+
 /// Page 8 "8紫微排盘": the Ziwei chart.
 void buildZiweiPage(MainWindow &window);
 
