@@ -8,7 +8,7 @@
                     (month 1 in bit 15, the leap month right after its regular month,
                     set bit = 30 days).
 
-Run:  /usr/bin/python3 assets/calendar/make_calendar_tables.py [--check]
+Run:  /usr/bin/python3 assets/calendar/make_calendar_tables.py   (about 30 s)
 Needs Debian python3-erfa (ERFA 2.0, the IAU SOFA routines), python3-numpy and
 python3-skyfield (only for the Delta T tables it ships in skyfield/data).
 
@@ -66,8 +66,15 @@ differed from a modern ephemeris; the published days are kept (PUBLISHED_MONTH_S
 New moons that fall within ten minutes of midnight are listed, since a
 less precise Moon could put them on the wrong day.
 
-Checks (printed at the end of every run): lunar 1901-01-01 is 1901-02-19; leap months 2014/9, 2017/6, 2020/4,
-2023/2, 2033/11; the 2015 moments quoted in the program's documentation.
+Checks (printed at the end of every run): lunar 1901-01-01 is 1901-02-19; leap months
+2014/9, 2017/6, 2020/4, 2023/2, 2033/11; and the 2015 moments of 小寒, 立春 and 冬至
+(00:20:34, 11:58:28, 12:47:57 here; the often-quoted 00:20:25, 11:58:20, 12:47:48 are
+about 8 s early). check_with_vsop87.py recomputes the moments with the full VSOP87B series.
+The lunar table was compared month by month with two independent sources (see
+compare_lunar_table.py and compare_month_starts.py): it equals the published month table
+in all 149 years, and agrees with an independent VSOP87/ELP computation in every month
+start except 1906-04 and 1933-07 above and the 2033 leap month, where that computation
+applies an older leap-month rule (leap 7 instead of the published leap 11).
 """
 import sys
 import math
