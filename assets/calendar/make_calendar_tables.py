@@ -8,7 +8,7 @@
                     (month 1 in bit 15, the leap month right after its regular month,
                     set bit = 30 days).
 
-Run:  /usr/bin/python3 assets/calendar/make_calendar_tables.py [--check]
+Run:  /usr/bin/python3 assets/calendar/make_calendar_tables.py   (about 30 s)
 Needs Debian python3-erfa (ERFA 2.0, the IAU SOFA routines), python3-numpy and
 python3-skyfield (only for the Delta T tables it ships in skyfield/data).
 
@@ -35,16 +35,14 @@ Time scales.  The moment in TT is turned into civil time:
   * 1880-1971: UT1 = TT - Delta T with Delta T interpolated (cubic) in the observed
     half-yearly values of skyfield/data/historic_deltat.npy (the USNO historic series;
     civil time then followed UT within a fraction of a second);
-  * after the measured series (late 2023): no further leap second is assumed (none has
-    been announced; TT - UTC stays 69.184 s) up to 2035, when the leap-second rule ends.
-    From 2035 on civil time is taken as UT1 with the model Delta T: a cubic that
-    leaves the last measured value of TT-UT1 with its mean slope of the last three years
-    and joins at 2050 the Espenak-Meeus (2006) long-term parabola
-    Delta T = -20 + 32 u^2 - 0.5628 (2150 - y), u = (y - 1820)/100, which is used
-    from 2050 on.  Moments after the measured data are therefore predictions whose error
-    grows to seconds (2035) and about a minute (2079); only their dates matter for the
-    calendar, and none of them lies within a minute of midnight in a way that would move
-    a lunar month (the script reports the closest cases).
+  * after the measured series (late 2023) to 2035: no further leap second (none has been
+    announced, and leap seconds end by 2035), so TT - UTC stays 69.184 s;
+  * 2035-2050: a model Delta T, the cubic that leaves 69.184 s at 2035.0 with slope zero and
+    joins the Espenak-Meeus (2006) long-term parabola at 2050 with its value and slope;
+  * from 2050 on: that parabola, Delta T = -20 + 32 u^2 - 0.5628 (2150 - y),
+    u = (y - 1820)/100 (93.0 s in 2050, 154.7 s in 2079).
+    After the measured data the moments are predictions; their error grows from a fraction
+    of a second to about a minute by 2079. Only their dates matter for the calendar.
 The moment is rounded to the nearest second; the script reports how many moments lie
 within 0.01 s of a half second (where rounding is fragile).
 
@@ -68,8 +66,15 @@ differed from a modern ephemeris; the published days are kept (PUBLISHED_MONTH_S
 New moons that fall within ten minutes of midnight are listed, since a
 less precise Moon could put them on the wrong day.
 
-Checks (printed at the end of every run): lunar 1901-01-01 is 1901-02-19; leap months 2014/9, 2017/6, 2020/4,
-2023/2, 2033/11; the 2015 moments quoted in the program's documentation.
+Checks (printed at the end of every run): lunar 1901-01-01 is 1901-02-19; leap months
+2014/9, 2017/6, 2020/4, 2023/2, 2033/11; and the 2015 moments of 小寒, 立春 and 冬至
+(00:20:34, 11:58:28, 12:47:57 here; the often-quoted 00:20:25, 11:58:20, 12:47:48 are
+about 8 s early). check_with_vsop87.py recomputes the moments with the full VSOP87B series.
+The lunar table was compared month by month with two independent sources (see
+compare_lunar_table.py and compare_month_starts.py): it equals the published month table
+in all 149 years, and agrees with an independent VSOP87/ELP computation in every month
+start except 1906-04 and 1933-07 above and the 2033 leap month, where that computation
+applies an older leap-month rule (leap 7 instead of the published leap 11).
 """
 import sys
 import math
@@ -104,17 +109,14 @@ def _em_parabola(y):
 
 
 def _future_delta_t(jd_tt):
-    """Model TT-UT1 after the measured series: cubic join to Espenak-Meeus at 2050."""
-    y0 = _year_of_jd(IERS_END)
-    d0 = _iers_dt[-1]
-    k = np.searchsorted(_iers_tt, IERS_END - 3 * 365.25)
-    s0 = (d0 - _iers_dt[k]) / (y0 - _year_of_jd(_iers_tt[k]))  # seconds per year
+    """Model TT - UT1 from 2035: cubic from 69.184 s (slope 0) at 2035.0 to Espenak-Meeus at 2050."""
     y = _year_of_jd(jd_tt)
     if y >= 2050.0:
         return _em_parabola(y)
+    y0, d0, s0 = 2035.0, 69.184, 0.0
     y1 = 2050.0
     d1 = _em_parabola(y1)
-    s1 = (_em_parabola(y1 + 0.5) - _em_parabola(y1 - 0.5))
+    s1 = _em_parabola(y1 + 0.5) - _em_parabola(y1 - 0.5)
     h = y1 - y0
     x = (y - y0) / h
     h00 = 2 * x**3 - 3 * x**2 + 1
@@ -145,12 +147,12 @@ def tai_minus_utc(jd_utc):
 
 
 JD_1972 = 2441317.5
-JD_2035 = 2464328.5
+JD_2035 = 2464328.5  # 2035-01-01
 
 
 def tt_minus_civil(jd_tt):
     """Seconds to subtract from TT to get the civil time scale (UTC, or UT1 where UTC is unknown)."""
-    if JD_1972 <= jd_tt <= JD_2035:
+    if JD_1972 <= jd_tt < JD_2035:
         jd_utc = jd_tt - 69.0 / 86400.0
         return 32.184 + tai_minus_utc(jd_utc)
     if jd_tt < JD_1972:
@@ -163,7 +165,7 @@ def delta_t_ut1(jd_tt):
         return _cubic(_hist[0], _hist[1], jd_tt)
     if jd_tt <= IERS_END:
         return float(np.interp(jd_tt, _iers_tt, _iers_dt))
-    return _future_delta_t(jd_tt)
+    return _future_delta_t(max(jd_tt, JD_2035))
 
 # ---------------------------------------------------------------- Sun and Moon
 
