@@ -18,6 +18,8 @@ constexpr std::array<unsigned char, 81> kClass = {
 };
 } // namespace
 
+int gridLuckCode(int number) { return number < 1 || number > 81 ? -1 : kClass[number - 1]; }
+
 std::string gridLuck(int number) {
     static const char *const names[] = {"大吉", "吉", "半吉", "凶", "大凶"};
     if (number < 1 || number > 81)

@@ -1,0 +1,177 @@
+// divuza-cli char TEXT: the data of each character; divuza-cli score NAME: the numerology of a name.
+#include "cli/commands.h"
+
+#include "db/database.h"
+#include "numerology/characters.h"
+#include "numerology/grids.h"
+#include "numerology/luck.h"
+#include "text/gbk.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace divuza::cli {
+namespace {
+
+namespace num = numerology;
+using text::gbkToUtf8;
+
+/// The first argument that is neither a flag nor the value of an option that takes one.
+std::optional<std::string> positional(const Args &args, std::initializer_list<const char *> valued) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        bool takesValue = false;
+        for (const char *v : valued)
+            takesValue = takesValue || a == v;
+        if (takesValue) {
+            ++i;
+            continue;
+        }
+        if (a.rfind("--", 0) != 0)
+            return a;
+    }
+    return std::nullopt;
+}
+
+std::string jsonString(const std::string &utf8) {
+    std::string out = "\"";
+    for (char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+/// The argument as GBK, or a message and nothing when it has characters GBK lacks.
+std::optional<std::string> gbkArgument(const std::string &utf8, Context &ctx) {
+    auto gbk = text::utf8ToGbk(utf8);
+    if (!gbk)
+        std::fprintf(ctx.err, "无法用 GBK 表示的字符: %s\n", text::firstNonGbkCharacter(utf8).c_str());
+    return gbk;
+}
+
+int cmdChar(const Args &args, Context &ctx) {
+    const auto arg = positional(args, {});
+    if (!arg) {
+        std::fprintf(ctx.err, "用法: divuza-cli char 汉字 [--json]\n");
+        return 2;
+    }
+    const auto gbk = gbkArgument(*arg, ctx);
+    if (!gbk)
+        return 1;
+    const bool json = hasFlag(args, "--json");
+    std::string out = json ? "[" : "";
+    bool first = true;
+    for (const auto &piece : num::splitCharacters(*gbk)) {
+        if (piece == " ")
+            continue;
+        const std::string ch = gbkToUtf8(piece), pinyin = gbkToUtf8(trimmed(num::pinyinOf(piece))),
+                          element = gbkToUtf8(num::elementOf(piece)),
+                          traditional = gbkToUtf8(num::traditionalForm(piece));
+        const int strokes = num::simplifiedStrokes(piece), kangxi = num::kangxiStrokes(piece);
+        if (json) {
+            out += first ? "" : ",";
+            out += "\n  {\"char\": " + jsonString(ch) + ", \"pinyin\": " + jsonString(pinyin) +
+                   ", \"strokes\": " + std::to_string(strokes) + ", \"kangxi\": " + std::to_string(kangxi) +
+                   ", \"element\": " + jsonString(element) + ", \"traditional\": " + jsonString(traditional) + "}";
+        } else {
+            out += ch + "\t" + pinyin + "\t" + std::to_string(strokes) + "\t" + std::to_string(kangxi) + "\t" +
+                   element + "\t" + traditional + "\n";
+        }
+        first = false;
+    }
+    if (json)
+        out += first ? "]\n" : "\n]\n";
+    std::fputs(out.c_str(), ctx.out);
+    return 0;
+}
+
+int cmdScore(const Args &args, Context &ctx) {
+    const auto arg = positional(args, {"--surname", "--db"});
+    if (!arg) {
+        std::fprintf(ctx.err, "用法: divuza-cli score 姓名 [--surname 姓] [--db 数据库文件] [--json]\n");
+        return 2;
+    }
+    const auto name = gbkArgument(*arg, ctx);
+    if (!name)
+        return 1;
+    std::string surname;
+    if (const std::string s = optionValue(args, "--surname"); !s.empty()) {
+        const auto g = gbkArgument(s, ctx);
+        if (!g)
+            return 1;
+        surname = *g;
+    } else {
+        for (const auto &piece : num::splitCharacters(*name))
+            if (piece != " ") {
+                surname = piece;
+                break;
+            }
+    }
+
+    std::filesystem::path dbFile = optionValue(args, "--db");
+    if (dbFile.empty()) {
+        const auto start = prepareData(ctx);
+        if (!start)
+            return 1;
+        dbFile = start->databaseFile;
+    }
+    auto db = db::Database::open(dbFile);
+    if (!db) {
+        std::fprintf(ctx.err, "无法打开数据库: %s\n", dbFile.string().c_str());
+        return 1;
+    }
+
+    const num::FiveGrids grids = num::computeFiveGrids(*name, surname);
+    const std::string sancai = num::threeTalentOf(grids);
+    const std::string sancaiClass = sancai.empty() ? std::string() : num::lookupThreeTalent(*db, sancai).jx;
+    const auto score = num::nameScoreValue(*name, surname);
+    const std::string pinyin = gbkToUtf8(trimmed(num::namePinyin(*name, surname)));
+    const std::string elements = gbkToUtf8(num::elementString(*name)), strokes = num::strokeString(*name),
+                      kangxi = num::kangxiStrokeString(*name);
+    const std::optional<int> gridValues[] = {grids.tian, grids.ren, grids.di, grids.wai, grids.zong};
+
+    std::string out;
+    if (hasFlag(args, "--json")) {
+        std::string gridsJson, luckJson;
+        for (const auto &g : gridValues) {
+            gridsJson += (gridsJson.empty() ? "" : ", ") + (g ? std::to_string(*g) : std::string("null"));
+            luckJson += (luckJson.empty() ? "" : ", ") + jsonString(g ? gbkToUtf8(num::gridLuck(*g)) : "");
+        }
+        out = "{\"name\": " + jsonString(gbkToUtf8(*name)) + ", \"surname\": " + jsonString(gbkToUtf8(surname)) +
+              ", \"pinyin\": " + jsonString(pinyin) + ", \"elements\": " + jsonString(elements) +
+              ", \"strokes\": " + jsonString(strokes) + ", \"kangxi\": " + jsonString(kangxi) + ", \"grids\": [" +
+              gridsJson + "], \"luck\": [" + luckJson + "], \"sancai\": " + jsonString(gbkToUtf8(sancai)) +
+              ", \"sancaiClass\": " + jsonString(gbkToUtf8(sancaiClass)) +
+              ", \"score\": " + (score ? std::to_string(*score) : std::string("null")) + "}\n";
+    } else {
+        out = "名字\t" + gbkToUtf8(*name) + "\n姓氏\t" + gbkToUtf8(surname) + "\n拼音\t" + pinyin + "\n五行\t" +
+              elements + "\n笔画\t" + strokes + "\n康熙笔画\t" + kangxi + "\n五格\t" + num::fiveGridText(grids) +
+              "\n三才\t" + gbkToUtf8(sancai) + "\t" + gbkToUtf8(sancaiClass) + "\n评分\t" +
+              (score ? std::to_string(*score) : std::string()) + "\n";
+    }
+    std::fputs(out.c_str(), ctx.out);
+    return 0;
+}
+
+const bool registered =
+    registerCommand({"char", "char 汉字 [--json]      每个字的拼音、笔画、康熙笔画、五行、繁体", cmdChar}) &&
+    registerCommand({"score", "score 姓名 [--surname 姓] [--db 文件] [--json]  五格、三才与评分", cmdScore});
+
+} // namespace
+} // namespace divuza::cli

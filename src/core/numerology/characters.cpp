@@ -1,0 +1,272 @@
+#include "numerology/characters.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace divuza::numerology {
+namespace {
+
+struct StrokeRow {
+    const char *zi;
+    int strokes;
+};
+struct CountList {
+    int count;
+    const char *chars;
+};
+struct ElementList {
+    const char *element;
+    const char *chars;
+};
+struct SurnameReading {
+    const char *surname;
+    const char *reading;
+};
+
+#include "numerology/character_tables.inc"
+
+constexpr int kElementCount = sizeof(kElementLists) / sizeof(kElementLists[0]);
+
+inline unsigned byteAt(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
+inline uint16_t codeOf(std::string_view twoBytes) { return static_cast<uint16_t>(byteAt(twoBytes, 0) << 8 | byteAt(twoBytes, 1)); }
+
+/// Everything known about one two-byte code, resolved once by the first-row, highest-list and
+/// last-list rules.
+struct CharInfo {
+    const char *reading = nullptr; // first reading of the first PinyinTable row
+    uint8_t readingLength = 0;
+    uint8_t strokes = 0;  // first StrokeTable row
+    uint8_t kangxi = 0;   // highest Kangxi list, else strokes of the traditional form
+    uint8_t element = 0;  // 1 + index of the last element list holding it; 0 = none
+    uint16_t traditional = 0; // 0 = maps to itself
+};
+
+struct Index {
+    std::array<CharInfo, 65536> info{};
+    std::array<std::string, kElementCount + 1> elementNames;
+};
+
+Index *buildIndex() {
+    auto *ix = new Index;
+    for (const char *row : kPinyinRows) {
+        const std::string_view r(row);
+        CharInfo &ci = ix->info[codeOf(r)];
+        if (ci.reading)
+            continue;
+        const size_t comma = r.find(',', 2);
+        ci.reading = row + 2;
+        ci.readingLength = static_cast<uint8_t>((comma == std::string_view::npos ? r.size() : comma) - 2);
+    }
+    std::array<bool, 65536> hasStrokes{};
+    for (const StrokeRow &row : kStrokeRows) {
+        const uint16_t c = codeOf(row.zi);
+        if (!hasStrokes[c]) {
+            hasStrokes[c] = true;
+            ix->info[c].strokes = static_cast<uint8_t>(row.strokes);
+        }
+    }
+    for (const char *pair : kTraditionalPairs) {
+        const std::string_view p(pair);
+        ix->info[codeOf(p)].traditional = codeOf(p.substr(2));
+    }
+    for (const CountList &list : kKangxiLists) {
+        const std::string_view chars(list.chars);
+        for (size_t i = 0; i + 1 < chars.size(); i += 2)
+            ix->info[codeOf(chars.substr(i, 2))].kangxi = static_cast<uint8_t>(list.count);
+    }
+    for (CharInfo &ci : ix->info) {
+        if (ci.kangxi == 0) {
+            const uint16_t t = ci.traditional;
+            ci.kangxi = t ? ix->info[t].strokes : ci.strokes;
+        }
+    }
+    // The fallback above read the traditional form's own (already final) written count, never a
+    // Kangxi value, so the order of this pass does not matter.
+    for (int e = 0; e < kElementCount; ++e) {
+        ix->elementNames[e + 1] = kElementLists[e].element;
+        const std::string_view chars(kElementLists[e].chars);
+        for (size_t i = 0; i + 1 < chars.size(); i += 2)
+            ix->info[codeOf(chars.substr(i, 2))].element = static_cast<uint8_t>(e + 1);
+    }
+    return ix;
+}
+
+const Index &index() {
+    static const std::unique_ptr<Index> ix(buildIndex());
+    return *ix;
+}
+
+/// The info of a two-byte piece, or nullptr for anything else.
+const CharInfo *infoOf(std::string_view piece) {
+    if (piece.size() != 2)
+        return nullptr;
+    return &index().info[codeOf(piece)];
+}
+
+/// Calls f for each piece of splitCharacters(text), without building the list.
+template <typename F> void forEachPiece(std::string_view text, F f) {
+    if (text.find_first_not_of(' ') == std::string_view::npos)
+        return;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = (byteAt(text, i) >= 123 && i + 1 < text.size()) ? 2 : 1;
+        f(text.substr(i, n));
+        i += n;
+    }
+}
+
+template <typename Item> std::string joinPieces(std::string_view name, Item item) {
+    std::string out;
+    bool first = true;
+    forEachPiece(name, [&](std::string_view p) {
+        if (!first)
+            out += '-';
+        item(out, p);
+        first = false;
+    });
+    return out;
+}
+
+/// ASCII letter of a GBK pinyin letter A8A1..A8C0 (tone marks dropped, ü as v).
+char plainLetter(unsigned second) {
+    static const char letters[] = "aaaaeeeeiiiioooouuuuvvvvveamnnng";
+    return second >= 0xA1 && second <= 0xC0 ? letters[second - 0xA1] : 0;
+}
+
+} // namespace
+
+std::vector<CharacterPiece> splitCharacters(std::string_view text) {
+    std::vector<CharacterPiece> pieces;
+    forEachPiece(text, [&](std::string_view p) { pieces.emplace_back(p); });
+    return pieces;
+}
+
+std::string pinyinOf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    const Index &ix = index();
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        const CharInfo &ci = ix.info[codeOf(text.substr(i, 2))];
+        if (ci.reading)
+            out.append(ci.reading, ci.readingLength);
+        else
+            out += fallbackPinyin(text.substr(i, 2));
+        out += ' ';
+    }
+    return out;
+}
+
+std::string fallbackPinyin(std::string_view piece) {
+    if (piece.size() != 2)
+        return {};
+    const unsigned b0 = byteAt(piece, 0), b1 = byteAt(piece, 1);
+    if (b0 < 0xB0 || b0 > 0xF7 || b1 <= 0xA0)
+        return {};
+    const CharInfo &ci = index().info[codeOf(piece)];
+    std::string out;
+    for (size_t i = 0; i < ci.readingLength; ++i) {
+        const unsigned b = static_cast<unsigned char>(ci.reading[i]);
+        if (b < 0x80) {
+            if (b >= 'a' && b <= 'z')
+                out += static_cast<char>(b);
+        } else if (i + 1 < ci.readingLength) {
+            if (b == 0xA8)
+                if (const char c = plainLetter(static_cast<unsigned char>(ci.reading[i + 1])))
+                    out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string readingsOf(std::string_view piece) {
+    const CharInfo *ci = infoOf(piece);
+    if (!ci || !ci->reading)
+        return {};
+    std::string_view all(ci->reading); // the rest of the character's first row
+    if (!all.empty() && all.back() == ',')
+        all.remove_suffix(1);
+    return std::string(all);
+}
+
+int simplifiedStrokes(std::string_view piece) {
+    if (piece.size() != 2 || byteAt(piece, 0) < 127)
+        return 0;
+    return infoOf(piece)->strokes;
+}
+
+int kangxiStrokes(std::string_view piece) {
+    const CharInfo *ci = infoOf(piece);
+    return ci ? ci->kangxi : 0;
+}
+
+std::string traditionalForm(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const Index &ix = index();
+    for (size_t i = 0; i < text.size();) {
+        if (byteAt(text, i) >= 123 && i + 1 < text.size()) {
+            const uint16_t t = ix.info[codeOf(text.substr(i, 2))].traditional;
+            if (t) {
+                out += static_cast<char>(t >> 8);
+                out += static_cast<char>(t & 0xFF);
+            } else {
+                out.append(text.substr(i, 2));
+            }
+            i += 2;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+std::string elementOf(std::string_view piece) {
+    const CharInfo *ci = infoOf(piece);
+    return ci ? index().elementNames[ci->element] : std::string();
+}
+
+std::string elementString(std::string_view name) {
+    const Index &ix = index();
+    return joinPieces(name, [&](std::string &out, std::string_view p) {
+        if (const CharInfo *ci = infoOf(p))
+            out += ix.elementNames[ci->element];
+    });
+}
+
+std::string strokeString(std::string_view name) {
+    return joinPieces(name, [](std::string &out, std::string_view p) { out += std::to_string(simplifiedStrokes(p)); });
+}
+
+std::string kangxiStrokeString(std::string_view name) {
+    return joinPieces(name, [](std::string &out, std::string_view p) { out += std::to_string(kangxiStrokes(p)); });
+}
+
+std::string surnameReading(std::string_view surname) {
+    for (const SurnameReading &row : kSurnameReadings) {
+        if (surname == row.surname) {
+            std::string out(row.reading);
+            out += ' ';
+            return out;
+        }
+    }
+    return {};
+}
+
+std::string namePinyin(std::string_view fullName, std::string_view surname) {
+    std::string name, sur;
+    for (char c : fullName)
+        if (c != ' ')
+            name += c;
+    for (char c : surname)
+        if (c != ' ')
+            sur += c;
+    if (!sur.empty() && name.compare(0, sur.size(), sur) == 0) {
+        const std::string reading = surnameReading(sur);
+        if (!reading.empty())
+            return reading + pinyinOf(std::string_view(name).substr(sur.size()));
+    }
+    return pinyinOf(name);
+}
+
+} // namespace divuza::numerology

@@ -1,0 +1,149 @@
+// Character data: splitting, readings, stroke counts, traditional forms, elements, per-name strings.
+#include "numerology/characters.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace divuza::numerology;
+
+TEST(SplitCharacters, ByteRule) {
+    struct Case {
+        const char *text;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   ", {}},
+        {"a{b", {"a", "{b"}},          // 123 starts a two-byte piece
+        {"z|}~", {"z", "|}", "~"}},    // 122 does not; a lone starter at the end stays one byte
+        {"\x7f" "a", {"\x7f" "a"}},
+        {"李 明", {"李", " ", "明"}},   // spaces are pieces
+        {" 李", {" ", "李"}},
+        {"ab\xb0", {"a", "b", "\xb0"}}, // half a character at the end
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(splitCharacters(c.text), c.pieces) << c.text;
+}
+
+TEST(PinyinOf, FirstReadingOfEachTwoByteUnit) {
+    struct Case {
+        const char *text, *pinyin;
+    };
+    const Case cases[] = {
+        {"李明轩", "lǐ míng xuān "},
+        {"张子涵", "zhāng zǐ hán "}, // the most common reading first (not zhàng zì)
+        {"李明x", "lǐ míng "},       // odd byte count: the last byte is ignored
+        {"", ""},
+        {"a", ""},
+        {"ab", " "},                 // a unit without a reading still gives its space
+        {"中卡了分", "zhōng kǎ liǎo fēn "},
+        {"绿", "lǜ "},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(pinyinOf(c.text), c.pinyin) << c.text;
+}
+
+TEST(PinyinOf, FallbackAndReadings) {
+    EXPECT_EQ(fallbackPinyin("分"), "fen");
+    EXPECT_EQ(fallbackPinyin("绿"), "lv");
+    EXPECT_EQ(fallbackPinyin("张"), "zhang");
+    EXPECT_EQ(fallbackPinyin("丮"), "");  // outside the GB2312 Chinese area
+    EXPECT_EQ(fallbackPinyin("a"), "");
+    EXPECT_EQ(readingsOf("卡"), "kǎ,qiǎ");
+    EXPECT_EQ(readingsOf("x"), "");
+    EXPECT_EQ(surnameReading("单"), "shàn ");
+    EXPECT_EQ(surnameReading("万俟"), "mò qí ");
+    EXPECT_EQ(surnameReading("李"), "");
+    EXPECT_EQ(namePinyin("单明", "单"), "shàn míng ");
+    EXPECT_EQ(namePinyin("万俟明", "万俟"), "mò qí míng ");
+    EXPECT_EQ(namePinyin("李明", "李"), "lǐ míng ");
+    EXPECT_EQ(namePinyin("单明", "李"), pinyinOf("单明")); // a surname that is not the name's start
+}
+
+TEST(Strokes, WrittenAndKangxi) {
+    struct Case {
+        const char *piece;
+        int written, kangxi;
+    };
+    const Case cases[] = {
+        {"李", 7, 7}, {"明", 8, 8}, {"轩", 7, 10}, {"张", 7, 11}, {"涵", 11, 12}, {"子", 3, 3},
+        {"干", 3, 11},  // listed under 3 and 11: the higher wins (not 13 of 幹)
+        {"四", 5, 5},   {"台", 5, 18}, {"卜", 2, 17}, {"虫", 6, 18}, {"须", 9, 22},
+        {"分", 4, 4},   {"欧", 8, 15}, {"阳", 6, 17}, {"娜", 9, 10}, {"王", 4, 4}, {"一", 1, 1},
+        {"麤", 33, 33}, {"万", 3, 15},
+        {"a", 0, 0},    {"{b", 0, 0},  {"\xa1\xa1", 0, 0}, // ideographic space: in no table
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(simplifiedStrokes(c.piece), c.written) << c.piece;
+        EXPECT_EQ(kangxiStrokes(c.piece), c.kangxi) << c.piece;
+    }
+}
+
+TEST(Strokes, WholeListsOfOneAndTwo) {
+    for (const char *c : {"一", "乙"})
+        EXPECT_EQ(kangxiStrokes(c), 1) << c;
+    for (const char *c : {"二", "丁", "乃", "入", "人", "刀", "刁", "力", "匕", "又", "七", "八", "九", "十"})
+        EXPECT_EQ(kangxiStrokes(c), 2) << c;
+}
+
+TEST(Strokes, CharactersOutsideTheListsTakeTheirTraditionalFormsCount) {
+    // Left out of the lists for 1 and 2: the written count of the
+    // traditional form must still come out right.
+    struct Case {
+        const char *piece;
+        int kangxi;
+    };
+    const Case cases[] = {{"厂", 15}, {"乜", 2}, {"几", 12}, {"亠", 2}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(kangxiStrokes(c.piece), c.kangxi) << c.piece;
+        EXPECT_EQ(kangxiStrokes(c.piece), simplifiedStrokes(traditionalForm(c.piece))) << c.piece;
+    }
+}
+
+TEST(TraditionalForm, MapsEveryCharacter) {
+    struct Case {
+        const char *text, *traditional;
+    };
+    const Case cases[] = {
+        {"万张国华学轩", "萬張國華學軒"},
+        {"李明", "李明"},
+        {"a李 b张", "a李 b張"},
+        {"", ""},
+        {"张\xb0", "張\xb0"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(traditionalForm(c.text), c.traditional) << c.text;
+}
+
+TEST(ElementOf, LastListDecides) {
+    struct Case {
+        const char *piece, *element;
+    };
+    const Case cases[] = {
+        {"李", "火"}, {"明", "水"}, {"轩", "土"}, {"分", "水"},
+        {"章", "火"}, {"自", "火"}, {"文", "水"}, // also in the list for 土
+        {"又", "土"}, {"干", "木"}, {"彳", "火"}, {"女", "火"}, {"不", "水"}, {"刀", "金"}, {"才", "金"},
+        {"a", ""},    {" ", ""},    {"\xa1\xa1", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(elementOf(c.piece), c.element) << c.piece;
+}
+
+TEST(PerNameStrings, JoinedByDash) {
+    struct Case {
+        const char *name, *elements, *strokes, *kangxi;
+    };
+    const Case cases[] = {
+        {"李明轩", "火-水-土", "7-8-7", "7-8-10"},
+        {"欧阳娜娜", "土-土-火-火", "8-6-9-9", "15-17-10-10"},
+        {"李 金", "火--金", "7-0-8", "7-0-8"}, // a piece without element keeps its empty item
+        {"", "", "", ""},
+        {"  ", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(elementString(c.name), c.elements) << c.name;
+        EXPECT_EQ(strokeString(c.name), c.strokes) << c.name;
+        EXPECT_EQ(kangxiStrokeString(c.name), c.kangxi) << c.name;
+    }
+}
