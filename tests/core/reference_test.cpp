@@ -4,7 +4,9 @@
 #include "app/program_state.h"
 #include "app/startup.h"
 #include "db/schema.h"
+#include "numerology/characters.h"
 #include "numerology/luck.h"
+#include "numerology/pools.h"
 #include "test_dir.h"
 #include "tools/dictionary.h"
 #include "tools/poem_query.h"
@@ -171,6 +173,27 @@ TEST_F(Shipped, DictionaryPageIsWrittenToTheTemporaryFolder) {
     // Not in the table: a page that says so, never an empty one.
     const std::string missing = tools::dictionaryPage(db(), "a");
     EXPECT_NE(missing.find("没有收录"), std::string::npos);
+}
+
+TEST_F(Shipped, EveryDictionaryRowHasAPageAndEveryPoolCharacterAnExplanation) {
+    EXPECT_EQ(db().queryOne("SELECT COUNT(*) FROM \"字典\" WHERE jijie IS NULL OR jijie = ''")->integer(0), 0);
+    for (auto pool : {numerology::Pool::Boys, numerology::Pool::Girls, numerology::Pool::StarBoys,
+                      numerology::Pool::StarGirls})
+        for (const auto &c : numerology::splitCharacters(numerology::characterPool(pool))) {
+            const auto row = db().queryOne("SELECT jijie, xiangjie FROM \"字典\" WHERE zi = ?", {c});
+            ASSERT_TRUE(row) << c;
+            EXPECT_NE(row->text(0).find("拼音："), std::string::npos) << c;
+            EXPECT_NE(row->text(1).find("详解："), std::string::npos) << c;
+        }
+    // 轩: readings, strokes, Kangxi strokes, traditional form, element and the English gloss.
+    const std::string page = tools::dictionaryPage(db(), "轩");
+    for (const char *fact : {"拼音：xuān", "康熙笔画：10", "繁体：軒", "五行：土", "carriage"})
+        EXPECT_NE(page.find(fact), std::string::npos) << fact;
+    // A character without an explanation of its own: jijie, CR LF, an empty xiangjie.
+    TestDir dir;
+    const std::string rare = readFile(tools::lookupCharacter(db(), "卝", dir / "rare.htm"));
+    EXPECT_TRUE(startsWith(rare, "<html><font size=5><b>卝</b>"));
+    EXPECT_EQ(rare.substr(rare.size() - 9), "\r\n</html>");
 }
 
 TEST_F(Shipped, PoemTableCoversTheDynastiesOfThePoetryWindow) {
