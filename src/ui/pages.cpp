@@ -5,7 +5,7 @@
 namespace divuza::ui {
 
 void installPages(MainWindow &window) {
-    (void)window; // page builders join here as their pages are built
+    installReferenceTools(window);
 }
 
 } // namespace divuza::ui

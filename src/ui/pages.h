@@ -7,4 +7,7 @@ class MainWindow;
 
 void installPages(MainWindow &window);
 
+/// Tools page: the dictionary box (entry "汉字字典") and the surname-origin page.
+void installReferenceTools(MainWindow &window);
+
 } // namespace divuza::ui

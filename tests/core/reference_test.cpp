@@ -9,6 +9,7 @@
 #include "numerology/pools.h"
 #include "test_dir.h"
 #include "tools/dictionary.h"
+#include "tools/nowomen.h"
 #include "tools/poem_query.h"
 #include "tools/surname_origin.h"
 
@@ -260,4 +261,18 @@ TEST(SurnameOriginPage, FirstStartWritesItOnceFromTheTable) {
     std::ofstream(page, std::ios::trunc) << "mine";
     app::firstStart(dir / "program", roots, app::packedDatabase());
     EXPECT_EQ(readFile(page), "mine");
+}
+
+TEST(NoWomenPage, BeginsWithTheTwoSentencesAndIsPlainText) {
+    TestDir dir;
+    const fs::path file = tools::writeNoWomenPage(dir.path());
+    const std::string text = readFile(file);
+    EXPECT_EQ(file.filename(), "nowomen.htm");
+    EXPECT_TRUE(startsWith(text, "关于女性不宜数理:\r\n姓名中的数理：21、23、26、28、29、33、39，是工作好、有官运、领导才能强的数理，"
+                                 "对工作和事业有帮助，因此我们取名中常选用有这些数理的姓名，这是有一定道理的。\r\n"));
+    EXPECT_EQ(text.find('<'), std::string::npos);
+    size_t paragraphs = 0;
+    for (size_t at = text.find("\r\n　　"); at != std::string::npos; at = text.find("\r\n　　", at + 1))
+        ++paragraphs;
+    EXPECT_EQ(paragraphs, 3u);
 }
