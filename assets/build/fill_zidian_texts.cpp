@@ -36,12 +36,13 @@ bool fillZidianTexts(db::Database &db, const std::filesystem::path &assets) {
         if (e.size() == 3)
             meaning[e[0]] = {e[1], e[2]};
     std::set<std::string> pooled;
-    for (auto pool : {numerology::Pool::Boys, numerology::Pool::Girls, numerology::Pool::StarBoys,
-                      numerology::Pool::StarGirls})
+    for (auto pool :
+         {numerology::Pool::Boys, numerology::Pool::Girls, numerology::Pool::StarBoys, numerology::Pool::StarGirls})
         for (const auto &piece : numerology::splitCharacters(numerology::characterPool(pool)))
             pooled.insert(piece);
 
-    const auto rows = db.query("SELECT \"id\", \"zi\", \"py\", \"wubi\", \"bushou\", \"bihua\", \"pinyin\" FROM \"字典\"");
+    const auto rows =
+        db.query("SELECT \"id\", \"zi\", \"py\", \"wubi\", \"bushou\", \"bihua\", \"pinyin\" FROM \"字典\"");
     if (rows.empty()) {
         std::cerr << "zidian_texts: the table holds no rows\n";
         return false;
@@ -79,7 +80,8 @@ bool fillZidianTexts(db::Database &db, const std::filesystem::path &assets) {
                 xiangjie += "，康熙笔画" + std::to_string(kangxi) + "画";
             xiangjie += "，是起名的常用字。<br>";
         }
-        if (!db.exec("UPDATE \"字典\" SET \"jijie\" = ?, \"xiangjie\" = ? WHERE \"id\" = ?", {jijie, xiangjie, r.text(0)}))
+        if (!db.exec("UPDATE \"字典\" SET \"jijie\" = ?, \"xiangjie\" = ? WHERE \"id\" = ?",
+                     {jijie, xiangjie, r.text(0)}))
             return false;
     }
     // The dictionary look-up goes by character.

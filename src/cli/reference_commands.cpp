@@ -73,7 +73,9 @@ std::string firstPlainArg(const Args &args) {
     return {};
 }
 
-void print(Context &ctx, const std::string &gbk) { std::fputs(text::gbkToUtf8(gbk).c_str(), ctx.out); }
+void print(Context &ctx, const std::string &gbk) {
+    std::fputs(text::gbkToUtf8(gbk).c_str(), ctx.out);
+}
 
 int cmdOrigin(const Args &args, Context &ctx) {
     const std::string surname = firstPlainArg(args);
@@ -176,8 +178,9 @@ int cmdPoems(const Args &args, Context &ctx) {
             lf += c;
     if (json)
         std::fprintf(ctx.out, "{\"朝代\":%s,\"诗人\":%s,\"诗名\":%s,\"诗句\":%s}\n",
-                     jsonString(text::gbkToUtf8(poem->dynasty)).c_str(), jsonString(text::gbkToUtf8(poem->poet)).c_str(),
-                     jsonString(text::gbkToUtf8(poem->title)).c_str(), jsonString(verse).c_str());
+                     jsonString(text::gbkToUtf8(poem->dynasty)).c_str(),
+                     jsonString(text::gbkToUtf8(poem->poet)).c_str(), jsonString(text::gbkToUtf8(poem->title)).c_str(),
+                     jsonString(verse).c_str());
     else
         std::fprintf(ctx.out, "%s\n%s（%s）\n%s\n", text::gbkToUtf8(poem->title).c_str(),
                      text::gbkToUtf8(poem->poet).c_str(), text::gbkToUtf8(poem->dynasty).c_str(), lf.c_str());
@@ -187,8 +190,8 @@ int cmdPoems(const Args &args, Context &ctx) {
 const bool registered =
     registerCommand({"origin", "origin 姓氏 [--html]    显示姓氏起源", cmdOrigin}) &&
     registerCommand({"dict", "dict 汉字 [--html]      显示字典页", cmdDict}) &&
-    registerCommand({"poems", "poems [--dynasty 朝代] [--poet 诗人] [--title 诗名] [--json]  诗人、诗名或诗词",
-                     cmdPoems});
+    registerCommand(
+        {"poems", "poems [--dynasty 朝代] [--poet 诗人] [--title 诗名] [--json]  诗人、诗名或诗词", cmdPoems});
 
 } // namespace
 } // namespace divuza::cli

@@ -55,7 +55,9 @@ std::string readFile(const fs::path &p) {
     return s.str();
 }
 
-bool startsWith(const std::string &s, const std::string &prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string &s, const std::string &prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 } // namespace
 
@@ -77,7 +79,7 @@ TEST_F(Shipped, N81HasEightyOneNumbersWithTheirClassAndTexts) {
     struct Case {
         const char *num, *headword;
     };
-    const Case cases[] = {{"1", "（太极之数）"}, {"21", "（明月中天）"}, {"35", "（波澜重叠）"},
+    const Case cases[] = {{"1", "（太极之数）"},  {"21", "（明月中天）"}, {"35", "（波澜重叠）"},
                           {"36", "（波澜重叠）"}, {"53", "（三才之数）"}, {"81", "（万物回春）"}};
     for (const auto &c : cases)
         EXPECT_TRUE(startsWith(db().queryOne("SELECT yy FROM N81 WHERE num = ?", {c.num})->text(0), c.headword))
@@ -154,8 +156,10 @@ TEST(PercentEncode, KeepsTheSafeBytesAndEncodesTheRest) {
         const char *in, *out;
     };
     const Case cases[] = {
-        {"汉", "%E6%B1%89"}, {"a-b.c_d", "a-b.c_d"}, {"a b", "a%20b"}, {"", ""},
-        {"*,/@", "*,/@"},     {"+:?[^`{~", "%2B%3A%3F%5B%5E%60%7B%7E"}, {"Az09", "Az09"},
+        {"汉", "%E6%B1%89"}, {"a-b.c_d", "a-b.c_d"},
+        {"a b", "a%20b"},    {"", ""},
+        {"*,/@", "*,/@"},    {"+:?[^`{~", "%2B%3A%3F%5B%5E%60%7B%7E"},
+        {"Az09", "Az09"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(tools::percentEncodeUtf8(c.in), c.out) << c.in;
@@ -178,8 +182,8 @@ TEST_F(Shipped, DictionaryPageIsWrittenToTheTemporaryFolder) {
 
 TEST_F(Shipped, EveryDictionaryRowHasAPageAndEveryPoolCharacterAnExplanation) {
     EXPECT_EQ(db().queryOne("SELECT COUNT(*) FROM \"字典\" WHERE jijie IS NULL OR jijie = ''")->integer(0), 0);
-    for (auto pool : {numerology::Pool::Boys, numerology::Pool::Girls, numerology::Pool::StarBoys,
-                      numerology::Pool::StarGirls})
+    for (auto pool :
+         {numerology::Pool::Boys, numerology::Pool::Girls, numerology::Pool::StarBoys, numerology::Pool::StarGirls})
         for (const auto &c : numerology::splitCharacters(numerology::characterPool(pool))) {
             const auto row = db().queryOne("SELECT jijie, xiangjie FROM \"字典\" WHERE zi = ?", {c});
             ASSERT_TRUE(row) << c;
@@ -198,8 +202,8 @@ TEST_F(Shipped, EveryDictionaryRowHasAPageAndEveryPoolCharacterAnExplanation) {
 }
 
 TEST_F(Shipped, PoemTableCoversTheDynastiesOfThePoetryWindow) {
-    const std::set<std::string> known{"先秦", "汉", "魏晋", "南北朝", "隋", "唐", "宋",
-                                      "元", "辽", "金", "明", "清", "现当代", "不详"};
+    const std::set<std::string> known{"先秦", "汉", "魏晋", "南北朝", "隋", "唐",     "宋",
+                                      "元",   "辽", "金",   "明",     "清", "现当代", "不详"};
     const auto rows = db().query("SELECT \"朝代\", COUNT(*) FROM \"诗词\" GROUP BY \"朝代\"");
     int64_t total = 0;
     for (const auto &r : rows) {
@@ -232,7 +236,8 @@ TEST(PoemQuery, QuotesAndWildcardsInNamesMatchThemselves) {
     };
     const Row rows[] = {{"唐", "O'Neil", "It's 50%"}, {"唐", "李白", "静夜思"}, {"宋", "无名氏", "静夜思"}};
     for (const auto &r : rows)
-        ASSERT_TRUE(db->exec("INSERT INTO \"诗词\" VALUES (1, ?, ?, ?, '床前明月光，\r\n')", {r.dynasty, r.poet, r.title}));
+        ASSERT_TRUE(
+            db->exec("INSERT INTO \"诗词\" VALUES (1, ?, ?, ?, '床前明月光，\r\n')", {r.dynasty, r.poet, r.title}));
 
     EXPECT_EQ(tools::titlesOf(*db, "O'Neil"), std::vector<std::string>{"It's 50%"});
     ASSERT_TRUE(tools::poemOf(*db, "O'Neil", "It's 50%"));
@@ -268,8 +273,9 @@ TEST(NoWomenPage, BeginsWithTheTwoSentencesAndIsPlainText) {
     const fs::path file = tools::writeNoWomenPage(dir.path());
     const std::string text = readFile(file);
     EXPECT_EQ(file.filename(), "nowomen.htm");
-    EXPECT_TRUE(startsWith(text, "关于女性不宜数理:\r\n姓名中的数理：21、23、26、28、29、33、39，是工作好、有官运、领导才能强的数理，"
-                                 "对工作和事业有帮助，因此我们取名中常选用有这些数理的姓名，这是有一定道理的。\r\n"));
+    EXPECT_TRUE(startsWith(
+        text, "关于女性不宜数理:\r\n姓名中的数理：21、23、26、28、29、33、39，是工作好、有官运、领导才能强的数理，"
+              "对工作和事业有帮助，因此我们取名中常选用有这些数理的姓名，这是有一定道理的。\r\n"));
     EXPECT_EQ(text.find('<'), std::string::npos);
     size_t paragraphs = 0;
     for (size_t at = text.find("\r\n　　"); at != std::string::npos; at = text.find("\r\n　　", at + 1))

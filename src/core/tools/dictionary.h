@@ -21,8 +21,7 @@ std::string dictionaryPage(db::Database &db, std::string_view text);
 /// Writes the dictionary page of `text` to `pagePath` (when empty: "temp单字.htm" in the
 /// temporary folder) and returns the path written. An empty text (after removing spaces)
 /// writes nothing and returns an empty path.
-std::filesystem::path lookupCharacter(db::Database &db, std::string_view text,
-                                      std::filesystem::path pagePath = {});
+std::filesystem::path lookupCharacter(db::Database &db, std::string_view text, std::filesystem::path pagePath = {});
 
 /// "temp单字.htm" in the temporary folder.
 std::filesystem::path dictionaryPagePath();

@@ -22,25 +22,31 @@ std::string likeEscaped(const std::string &s) {
     return out;
 }
 
-Poem toPoem(const db::Row &r) { return {r.text(0), r.text(1), r.text(2), r.text(3)}; }
+Poem toPoem(const db::Row &r) {
+    return {r.text(0), r.text(1), r.text(2), r.text(3)};
+}
 
 } // namespace
 
 std::vector<std::string> poetsOf(db::Database &db, const std::string &dynasty) {
     if (dynasty == "全部")
         return column(db.query("SELECT \"诗人\" FROM \"诗词\" GROUP BY \"诗人\" ORDER BY MIN(rowid)"));
-    auto rows = db.query("SELECT \"诗人\" FROM \"诗词\" WHERE \"朝代\" = ? GROUP BY \"诗人\" ORDER BY MIN(rowid)", {dynasty});
+    auto rows =
+        db.query("SELECT \"诗人\" FROM \"诗词\" WHERE \"朝代\" = ? GROUP BY \"诗人\" ORDER BY MIN(rowid)", {dynasty});
     if (rows.empty())
-        rows = db.query("SELECT \"诗人\" FROM \"诗词\" WHERE \"朝代\" LIKE ? ESCAPE '!' GROUP BY \"诗人\" ORDER BY MIN(rowid)",
-                        {"%" + likeEscaped(dynasty) + "%"});
+        rows = db.query(
+            "SELECT \"诗人\" FROM \"诗词\" WHERE \"朝代\" LIKE ? ESCAPE '!' GROUP BY \"诗人\" ORDER BY MIN(rowid)",
+            {"%" + likeEscaped(dynasty) + "%"});
     return column(rows);
 }
 
 std::vector<std::string> titlesOf(db::Database &db, const std::string &poet) {
-    auto rows = db.query("SELECT \"诗名\" FROM \"诗词\" WHERE \"诗人\" = ? GROUP BY \"诗名\" ORDER BY MIN(rowid)", {poet});
+    auto rows =
+        db.query("SELECT \"诗名\" FROM \"诗词\" WHERE \"诗人\" = ? GROUP BY \"诗名\" ORDER BY MIN(rowid)", {poet});
     if (rows.empty())
-        rows = db.query("SELECT \"诗名\" FROM \"诗词\" WHERE \"诗人\" LIKE ? ESCAPE '!' GROUP BY \"诗名\" ORDER BY MIN(rowid)",
-                        {"%" + likeEscaped(poet) + "%"});
+        rows = db.query(
+            "SELECT \"诗名\" FROM \"诗词\" WHERE \"诗人\" LIKE ? ESCAPE '!' GROUP BY \"诗名\" ORDER BY MIN(rowid)",
+            {"%" + likeEscaped(poet) + "%"});
     return column(rows);
 }
 

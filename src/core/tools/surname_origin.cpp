@@ -101,7 +101,8 @@ std::string surnameOriginPage(db::Database &db) {
     for (const auto &r : rows) {
         const std::string id = r.text(0);
         index += "<a href=\"#s" + id + "\">" + r.text(1) + "</a> ";
-        body += "<a name=\"s" + id + "\"></a>" + app::unpack(r.bytes(2)) + "<p align=right><a href=\"#top\">返回目录</a></p>\n";
+        body += "<a name=\"s" + id + "\"></a>" + app::unpack(r.bytes(2)) +
+                "<p align=right><a href=\"#top\">返回目录</a></p>\n";
     }
     return "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n"
            "<title>姓氏起源</title>\r\n<style>body{font-size:14px;line-height:160%} a{text-decoration:none}</style>\r\n"
@@ -109,7 +110,9 @@ std::string surnameOriginPage(db::Database &db) {
            index + "</p>\r\n<hr>\r\n" + body + "</body>\r\n</html>\r\n";
 }
 
-std::filesystem::path surnameOriginPageName() { return std::filesystem::path(text::gbkToUtf8("姓氏起源.htm")); }
+std::filesystem::path surnameOriginPageName() {
+    return std::filesystem::path(text::gbkToUtf8("姓氏起源.htm"));
+}
 
 bool ensureSurnameOriginPage(const std::filesystem::path &dataFolder, db::Database &db) {
     std::error_code ec;
