@@ -15,10 +15,13 @@ TEST(SplitCharacters, ByteRule) {
     const Case cases[] = {
         {"", {}},
         {"   ", {}},
-        {"a{b", {"a", "{b"}},          // 123 starts a two-byte piece
-        {"z|}~", {"z", "|}", "~"}},    // 122 does not; a lone starter at the end stays one byte
-        {"\x7f" "a", {"\x7f" "a"}},
-        {"李 明", {"李", " ", "明"}},   // spaces are pieces
+        {"a{b", {"a", "{b"}},       // 123 starts a two-byte piece
+        {"z|}~", {"z", "|}", "~"}}, // 122 does not; a lone starter at the end stays one byte
+        {"\x7f"
+         "a",
+         {"\x7f"
+          "a"}},
+        {"李 明", {"李", " ", "明"}}, // spaces are pieces
         {" 李", {" ", "李"}},
         {"ab\xb0", {"a", "b", "\xb0"}}, // half a character at the end
     };
@@ -36,7 +39,7 @@ TEST(PinyinOf, FirstReadingOfEachTwoByteUnit) {
         {"李明x", "lǐ míng "},       // odd byte count: the last byte is ignored
         {"", ""},
         {"a", ""},
-        {"ab", " "},                 // a unit without a reading still gives its space
+        {"ab", " "}, // a unit without a reading still gives its space
         {"中卡了分", "zhōng kǎ liǎo fēn "},
         {"绿", "lǜ "},
     };
@@ -48,7 +51,7 @@ TEST(PinyinOf, FallbackAndReadings) {
     EXPECT_EQ(fallbackPinyin("分"), "fen");
     EXPECT_EQ(fallbackPinyin("绿"), "lv");
     EXPECT_EQ(fallbackPinyin("张"), "zhang");
-    EXPECT_EQ(fallbackPinyin("丮"), "");  // outside the GB2312 Chinese area
+    EXPECT_EQ(fallbackPinyin("丮"), ""); // outside the GB2312 Chinese area
     EXPECT_EQ(fallbackPinyin("a"), "");
     EXPECT_EQ(readingsOf("卡"), "kǎ,qiǎ");
     EXPECT_EQ(readingsOf("x"), "");
@@ -67,12 +70,11 @@ TEST(Strokes, WrittenAndKangxi) {
         int written, kangxi;
     };
     const Case cases[] = {
-        {"李", 7, 7}, {"明", 8, 8}, {"轩", 7, 10}, {"张", 7, 11}, {"涵", 11, 12}, {"子", 3, 3},
-        {"干", 3, 11},  // listed under 3 and 11: the higher wins (not 13 of 幹)
-        {"四", 5, 5},   {"台", 5, 18}, {"卜", 2, 17}, {"虫", 6, 18}, {"须", 9, 22},
-        {"分", 4, 4},   {"欧", 8, 15}, {"阳", 6, 17}, {"娜", 9, 10}, {"王", 4, 4}, {"一", 1, 1},
-        {"麤", 33, 33}, {"万", 3, 15},
-        {"a", 0, 0},    {"{b", 0, 0},  {"\xa1\xa1", 0, 0}, // ideographic space: in no table
+        {"李", 7, 7},  {"明", 8, 8},  {"轩", 7, 10}, {"张", 7, 11},      {"涵", 11, 12}, {"子", 3, 3},
+        {"干", 3, 11}, // listed under 3 and 11: the higher wins (not 13 of 幹)
+        {"四", 5, 5},  {"台", 5, 18}, {"卜", 2, 17}, {"虫", 6, 18},      {"须", 9, 22},  {"分", 4, 4},
+        {"欧", 8, 15}, {"阳", 6, 17}, {"娜", 9, 10}, {"王", 4, 4},       {"一", 1, 1},   {"麤", 33, 33},
+        {"万", 3, 15}, {"a", 0, 0},   {"{b", 0, 0},  {"\xa1\xa1", 0, 0}, // ideographic space: in no table
     };
     for (const Case &c : cases) {
         EXPECT_EQ(simplifiedStrokes(c.piece), c.written) << c.piece;
@@ -106,11 +108,7 @@ TEST(TraditionalForm, MapsEveryCharacter) {
         const char *text, *traditional;
     };
     const Case cases[] = {
-        {"万张国华学轩", "萬張國華學軒"},
-        {"李明", "李明"},
-        {"a李 b张", "a李 b張"},
-        {"", ""},
-        {"张\xb0", "張\xb0"},
+        {"万张国华学轩", "萬張國華學軒"}, {"李明", "李明"}, {"a李 b张", "a李 b張"}, {"", ""}, {"张\xb0", "張\xb0"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(traditionalForm(c.text), c.traditional) << c.text;
@@ -120,12 +118,13 @@ TEST(ElementOf, LastListDecides) {
     struct Case {
         const char *piece, *element;
     };
-    const Case cases[] = {
-        {"李", "火"}, {"明", "水"}, {"轩", "土"}, {"分", "水"},
-        {"章", "火"}, {"自", "火"}, {"文", "水"}, // also in the list for 土
-        {"又", "土"}, {"干", "木"}, {"彳", "火"}, {"女", "火"}, {"不", "水"}, {"刀", "金"}, {"才", "金"},
-        {"a", ""},    {" ", ""},    {"\xa1\xa1", ""},
-    };
+    const Case cases[] =
+        {
+            {"李", "火"}, {"明", "水"}, {"轩", "土"}, {"分", "水"}, {"章", "火"},
+            {"自", "火"}, {"文", "水"}, // also in the list for 土
+            {"又", "土"}, {"干", "木"}, {"彳", "火"}, {"女", "火"}, {"不", "水"},
+            {"刀", "金"}, {"才", "金"}, {"a", ""},    {" ", ""},    {"\xa1\xa1", ""},
+        };
     for (const Case &c : cases)
         EXPECT_EQ(elementOf(c.piece), c.element) << c.piece;
 }

@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         const std::string bytes = app::unpack(app::packedDatabase());
         ASSERT_FALSE(bytes.empty());
-        std::ofstream(dir / "newdata.dll", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir / "newdata.dll", std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         db = db::Database::open(dir / "newdata.dll");
         ASSERT_TRUE(db);
     }
@@ -29,7 +30,8 @@ protected:
 };
 
 TEST_F(ShippedTables, DictionaryMatchesTheCharacterTables) {
-    const auto rows = db->query("SELECT \"zi\", \"py\", \"bihua\", \"pinyin\", \"wubi\", \"bushou\" FROM \"字典\" ORDER BY \"id\"");
+    const auto rows =
+        db->query("SELECT \"zi\", \"py\", \"bihua\", \"pinyin\", \"wubi\", \"bushou\" FROM \"字典\" ORDER BY \"id\"");
     EXPECT_GT(rows.size(), 20000u);
     std::set<std::string> seen;
     for (const auto &r : rows) {
@@ -41,7 +43,8 @@ TEST_F(ShippedTables, DictionaryMatchesTheCharacterTables) {
         EXPECT_EQ(simplifiedStrokes(zi), r.integer(2)) << zi;
         EXPECT_EQ(readingsOf(zi).rfind(r.text(1), 0), 0u) << zi;
     }
-    const auto zhang = db->queryOne("SELECT \"py\", \"wubi\", \"bushou\", \"bihua\", \"pinyin\" FROM \"字典\" WHERE \"zi\" = ?", {"张"});
+    const auto zhang = db->queryOne(
+        "SELECT \"py\", \"wubi\", \"bushou\", \"bihua\", \"pinyin\" FROM \"字典\" WHERE \"zi\" = ?", {"张"});
     ASSERT_TRUE(zhang);
     EXPECT_EQ(zhang->text(0), "zhāng");
     EXPECT_EQ(zhang->text(1), "xtay");

@@ -28,17 +28,21 @@ struct SurnameReading {
 
 constexpr int kElementCount = sizeof(kElementLists) / sizeof(kElementLists[0]);
 
-inline unsigned byteAt(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
-inline uint16_t codeOf(std::string_view twoBytes) { return static_cast<uint16_t>(byteAt(twoBytes, 0) << 8 | byteAt(twoBytes, 1)); }
+inline unsigned byteAt(std::string_view s, size_t i) {
+    return static_cast<unsigned char>(s[i]);
+}
+inline uint16_t codeOf(std::string_view twoBytes) {
+    return static_cast<uint16_t>(byteAt(twoBytes, 0) << 8 | byteAt(twoBytes, 1));
+}
 
 /// Everything known about one two-byte code, resolved once by the first-row, highest-list and
 /// last-list rules.
 struct CharInfo {
     const char *reading = nullptr; // first reading of the first PinyinTable row
     uint8_t readingLength = 0;
-    uint8_t strokes = 0;  // first StrokeTable row
-    uint8_t kangxi = 0;   // highest Kangxi list, else strokes of the traditional form
-    uint8_t element = 0;  // 1 + index of the last element list holding it; 0 = none
+    uint8_t strokes = 0;      // first StrokeTable row
+    uint8_t kangxi = 0;       // highest Kangxi list, else strokes of the traditional form
+    uint8_t element = 0;      // 1 + index of the last element list holding it; 0 = none
     uint16_t traditional = 0; // 0 = maps to itself
 };
 

@@ -32,7 +32,9 @@ int gridElementCode(int number) {
     return (number - 1) / 2;
 }
 
-int gridElementCode(const std::optional<int> &number) { return number ? gridElementCode(*number) : -1; }
+int gridElementCode(const std::optional<int> &number) {
+    return number ? gridElementCode(*number) : -1;
+}
 
 /// Class codes of the 125 configurations by element codes: 0 吉, 1 平, 2 凶, -1 unknown.
 struct ClassTable {
@@ -57,7 +59,10 @@ const ClassTable &classTable() {
             const int a = elementCodeOf(title.substr(0, 2)), b = elementCodeOf(title.substr(2, 2)),
                       c = elementCodeOf(title.substr(4, 2));
             if (title.size() == 6 && a >= 0 && b >= 0 && c >= 0)
-                t.code[(a * 5 + b) * 5 + c] = static_cast<int8_t>(cls == "吉" ? 0 : cls == "平" ? 1 : cls == "凶" ? 2 : -1);
+                t.code[(a * 5 + b) * 5 + c] = static_cast<int8_t>(cls == "吉"   ? 0
+                                                                  : cls == "平" ? 1
+                                                                  : cls == "凶" ? 2
+                                                                                : -1);
         }
         return t;
     }();
@@ -73,7 +78,9 @@ std::string withoutSpaces(std::string_view s) {
     return out;
 }
 
-int K(const std::string &s, size_t pos) { return pos + 2 <= s.size() ? kangxiStrokes(std::string_view(s).substr(pos, 2)) : 0; }
+int K(const std::string &s, size_t pos) {
+    return pos + 2 <= s.size() ? kangxiStrokes(std::string_view(s).substr(pos, 2)) : 0;
+}
 
 // Penalties by luck code 0 大吉, 1 吉, 2 半吉, 3 凶, 4 大凶; rows 人格, 地格, 外格, 总格.
 constexpr int kGridPenalty[4][5] = {{0, 0, 1, 6, 9}, {0, 0, 1, 5, 9}, {0, 0, 1, 3, 7}, {0, 0, 1, 11, 13}};
@@ -135,9 +142,13 @@ std::string gridElement(int number) {
     return code < 0 ? std::string() : kGridElements[code];
 }
 
-std::string gridElement(std::optional<int> number) { return number ? gridElement(*number) : std::string(); }
+std::string gridElement(std::optional<int> number) {
+    return number ? gridElement(*number) : std::string();
+}
 
-std::string threeTalentOf(const FiveGrids &g) { return gridElement(g.tian) + gridElement(g.ren) + gridElement(g.di); }
+std::string threeTalentOf(const FiveGrids &g) {
+    return gridElement(g.tian) + gridElement(g.ren) + gridElement(g.di);
+}
 
 std::string threeTalentClass(std::string_view configuration) {
     for (const auto &[title, cls] : classTable().rows)
@@ -146,7 +157,9 @@ std::string threeTalentClass(std::string_view configuration) {
     return {};
 }
 
-const std::vector<std::pair<std::string, std::string>> &threeTalentClasses() { return classTable().rows; }
+const std::vector<std::pair<std::string, std::string>> &threeTalentClasses() {
+    return classTable().rows;
+}
 
 int gridPenalty(int grid, std::string_view luckClass) {
     static const char *const names[] = {"大吉", "吉", "半吉", "凶", "大凶"};
