@@ -7,6 +7,11 @@
 Traditional texts are converted to simplified with OpenCC (Debian `opencc`, t2s.json). A poem
 holding a character without a GBK form is dropped. Columns: ID, 朝代, 诗人, 诗名, 诗句; the verse
 keeps its punctuation, its lines are joined by CR LF (written as the two characters \\n here).
+
+Selection: 诗经, 楚辞 (the Han imitations under 汉), 曹操, 唐诗三百首 and 千家诗 whole; then the
+best-known Tang and Song poets and Song ci writers, each poet's poems ranked by the package's
+search-hit counts (rank/) and capped; a choice of 元曲 writers; 纳兰性德. A poem met twice (same
+poet and first line) is kept once; a repeated title of one poet gets （其二）, （其三）….
 """
 import collections
 import glob
@@ -61,7 +66,7 @@ def load(path):
 
 def rank_table(pattern, key):
     scores = {}
-    for f in glob.glob(os.path.join(SRC, pattern)):
+    for f in sorted(glob.glob(os.path.join(SRC, pattern))):
         for r in json.load(open(f, encoding='utf-8')):
             scores[(r['author'], r[key])] = r.get('baidu', 0) or 0
     return scores
