@@ -262,10 +262,16 @@ TEST(SurnameOriginPage, FirstStartWritesItOnceFromTheTable) {
     EXPECT_NE(html.find("<title>姓氏起源</title>"), std::string::npos);
     EXPECT_NE(html.find("<a href=\"#s1\">赵</a>"), std::string::npos);
     EXPECT_NE(html.find("<a name=\"s1\"></a><font color=red size=6><b>赵</b>"), std::string::npos);
-    // An existing page is left as it is.
+    // An existing page is left as it is, unless the reference tables are refreshed.
     std::ofstream(page, std::ios::trunc) << "mine";
     app::firstStart(dir / "program", roots, app::packedDatabase());
     EXPECT_EQ(readFile(page), "mine");
+    {
+        auto db = db::Database::open(start.databaseFile);
+        ASSERT_TRUE(db && db::setDataVersion(*db, db::kShippedDataVersion - 1));
+    }
+    EXPECT_EQ(app::firstStart(dir / "program", roots, app::packedDatabase()).database, app::DatabaseState::Refreshed);
+    EXPECT_EQ(readFile(page), html);
 }
 
 TEST(NoWomenPage, BeginsWithTheTwoSentencesAndIsPlainText) {

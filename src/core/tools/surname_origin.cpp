@@ -114,10 +114,10 @@ std::filesystem::path surnameOriginPageName() {
     return std::filesystem::path(text::gbkToUtf8("姓氏起源.htm"));
 }
 
-bool ensureSurnameOriginPage(const std::filesystem::path &dataFolder, db::Database &db) {
+bool ensureSurnameOriginPage(const std::filesystem::path &dataFolder, db::Database &db, bool replace) {
     std::error_code ec;
     const auto file = dataFolder / surnameOriginPageName();
-    if (std::filesystem::exists(file, ec))
+    if (!replace && std::filesystem::exists(file, ec))
         return true;
     const std::string page = surnameOriginPage(db);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

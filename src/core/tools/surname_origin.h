@@ -38,8 +38,9 @@ void waitForSurnameOriginPreload();
 /// sections, then every surname's fragment in table order.
 std::string surnameOriginPage(db::Database &db);
 
-/// Writes "姓氏起源.htm" into `dataFolder` when it is missing. True when the file exists afterwards.
-bool ensureSurnameOriginPage(const std::filesystem::path &dataFolder, db::Database &db);
+/// Writes "姓氏起源.htm" into `dataFolder` when it is missing, or always when `replace` (the
+/// reference tables were just refreshed). True when the file exists afterwards.
+bool ensureSurnameOriginPage(const std::filesystem::path &dataFolder, db::Database &db, bool replace = false);
 
 /// File name of the page in the data folder (UTF-8, as file names are here).
 std::filesystem::path surnameOriginPageName();
