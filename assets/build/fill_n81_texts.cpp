@@ -1,5 +1,5 @@
 // Table "N81", the texts of the 81 numbers (after "n81", which writes num and jx):
-// yy "（题名）" + the four-phrase verse; as the hint line; content the longer reading.
+// yy "（题名）" + the four-phrase verse; as the hint sentence; content the longer reading.
 #include "fillers.h"
 #include "text_source.h"
 
@@ -19,7 +19,7 @@ bool fillN81Texts(divuza::db::Database &db, const std::filesystem::path &assets)
             return false;
         }
         const std::string yy = "（" + r[1] + "）" + r[2];
-        const std::string as = "<b>数理暗示：</b>" + r[3] + "<br>";
+        const std::string as = r[3] + "<br>";
         const std::string content = "<b>详解：</b><br>　　" + r[4] + "<br>";
         if (!db.exec("UPDATE \"N81\" SET \"yy\" = ?, \"as\" = ?, \"content\" = ? WHERE \"num\" = ?",
                      {yy, as, content, r[0]}) ||
