@@ -3,6 +3,7 @@
 #include "app/ini_file.h"
 #include "app/program_state.h"
 #include "app/startup.h"
+#include "tools/surname_origin.h"
 #include "ui/main_window.h"
 #include "ui/text.h"
 
@@ -375,6 +376,8 @@ bool BabyPage::save() {
                              QStringLiteral("无法写入设置文件：%1").arg(QString::fromStdString(file.string())));
     window_.showPage(0);
     window_.setStatusText(1, QStringLiteral("设置宝宝信息已完成，请选择其他操作，为宝宝生成名字！！"));
+    if (db::Database *db = window_.database())
+        tools::lookupSurnameOrigin(*db, surname);
     copyToOtherPages(p);
     emit saved();
     return true;

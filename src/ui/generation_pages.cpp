@@ -2,6 +2,7 @@
 
 #include "app/program_state.h"
 #include "db/database.h"
+#include "tools/surname_origin.h"
 #include "ui/baby_page.h"
 #include "ui/main_window.h"
 #include "ui/name_list.h"
@@ -296,6 +297,8 @@ void GenerationPages::generate() {
     if (id == HighScore && p.fixedOn)
         QMessageBox::information(go, QStringLiteral("提示：此时高分名字只挑选80分以上名字"),
                                  QStringLiteral("当固定名字中某个字时，有可能导致没有高分名字！"));
+    if (db::Database *db = window_.database())
+        tools::lookupSurnameOrigin(*db, p.surname);
     if (id == English || id == Nickname)
         return; // these windows come with their own tools
     const bool hasSurname = !app::withoutSpaces(p.surname).empty();

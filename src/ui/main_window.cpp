@@ -3,6 +3,7 @@
 #include "app/program_state.h"
 #include "app/embedded_assets.h"
 #include "ui/baby_page.h"
+#include "tools/surname_origin.h"
 #include "ui/pages.h"
 #include "ui/text.h"
 
@@ -220,8 +221,13 @@ void MainWindow::firstActivate() {
     baby_->restore(start_.dataFolder);
     if (start_.database != app::DatabaseState::Failed)
         database_ = db::Database::open(start_.databaseFile);
+    if (database_) {
+        // The surname-origin preload thread, with a copy of the surname box's text.
+        auto *surname = findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"));
+        const auto gbk = surname ? toGbk(surname->text()) : std::optional<std::string>();
+        tools::startSurnameOriginPreload(start_.databaseFile, gbk.value_or(std::string()));
+    }
     // Without a database the window stays usable; database actions then find nothing.
-    // (The surname-origin preload starts here once the database is open.)
     showPage(0);
 }
 

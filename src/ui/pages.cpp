@@ -18,6 +18,7 @@ void installPages(MainWindow &window) {
     buildZiweiPage(window);
     buildCalendarPages(window);
     buildChartQueryForm(window);
+    installReferenceTools(window);
 }
 
 } // namespace divuza::ui

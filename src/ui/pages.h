@@ -13,4 +13,7 @@ void buildChartQueryForm(MainWindow &window);
 /// Page 8 "8紫微排盘": the Ziwei chart.
 void buildZiweiPage(MainWindow &window);
 
+/// Tools page: the dictionary box (entry "汉字字典") and the surname-origin page.
+void installReferenceTools(MainWindow &window);
+
 } // namespace divuza::ui

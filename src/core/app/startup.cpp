@@ -3,6 +3,7 @@
 #include "app/packed_data.h"
 #include "db/schema.h"
 #include "text/gbk.h"
+#include "tools/surname_origin.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -113,6 +114,11 @@ StartResult firstStart(const fs::path &program, const DataRoots &roots, std::str
     r.dataFolder = chooseDataFolder(roots);
     r.databaseFile = r.dataFolder / kDatabaseFile;
     r.database = ensureDatabase(r.dataFolder, packedDb, db::kShippedDataVersion);
+    // The surname-origin page, built from the same table: when it is missing, and afresh with
+    // refreshed reference tables.
+    if (r.database != DatabaseState::Failed)
+        if (auto db = db::Database::open(r.databaseFile))
+            tools::ensureSurnameOriginPage(r.dataFolder, *db, r.database == DatabaseState::Refreshed);
     return r;
 }
 

@@ -1,0 +1,71 @@
+#include "tools/dictionary.h"
+
+#include "app/startup.h"
+#include "text/gbk.h"
+
+#include <fstream>
+
+namespace divuza::tools {
+namespace {
+
+bool passesUnchanged(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == ',' ||
+           c == '-' || c == '.' || c == '/' || c == '@' || c == '_';
+}
+
+std::string withoutSpaces(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ')
+            out += c;
+    return out;
+}
+
+} // namespace
+
+std::string percentEncodeUtf8(std::string_view gbk) {
+    static const char hex[] = "0123456789ABCDEF";
+    const std::string utf8 = text::gbkToUtf8(gbk);
+    std::string out;
+    out.reserve(utf8.size() * 3);
+    for (unsigned char c : utf8) {
+        if (passesUnchanged(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string dictionaryPage(db::Database &db, std::string_view textGbk) {
+    const std::string t = withoutSpaces(textGbk);
+    std::string jijie, xiangjie;
+    if (auto row = db.queryOne("SELECT \"jijie\", \"xiangjie\" FROM \"字典\" WHERE \"zi\" = ?", {t})) {
+        jijie = row->text(0);
+        xiangjie = row->text(1);
+    }
+    if (jijie.empty() && xiangjie.empty())
+        return "<html><font size=5><b>" + t + "</b></font><br>字典中没有收录“" + t + "”。</html>";
+    return "<html>" + jijie + "\r\n" + xiangjie + "</html>";
+}
+
+std::filesystem::path dictionaryPagePath() {
+    return app::temporaryFolder() / std::filesystem::path(text::gbkToUtf8("temp单字.htm"));
+}
+
+std::filesystem::path lookupCharacter(db::Database &db, std::string_view textGbk, std::filesystem::path pagePath) {
+    const std::string t = withoutSpaces(textGbk);
+    if (t.empty())
+        return {};
+    if (pagePath.empty())
+        pagePath = dictionaryPagePath();
+    const std::string page = dictionaryPage(db, t);
+    std::ofstream out(pagePath, std::ios::binary | std::ios::trunc);
+    out.write(page.data(), static_cast<std::streamsize>(page.size()));
+    return pagePath;
+}
+
+} // namespace divuza::tools

@@ -1,0 +1,89 @@
+// The tools page's dictionary box ("汉字字典") and surname-origin page ("姓氏起源").
+#include "ui/pages.h"
+
+#include "tools/dictionary.h"
+#include "tools/surname_origin.h"
+#include "ui/html_view.h"
+#include "ui/main_window.h"
+#include "ui/text.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace divuza::ui {
+namespace {
+
+constexpr int kDictionaryEntry = 8;
+constexpr int kSurnameOriginEntry = 11;
+
+void buildDictionaryPage(MainWindow &window) {
+    QWidget *page = window.toolPage(kDictionaryEntry);
+    auto *layout = static_cast<QVBoxLayout *>(page->layout());
+
+    auto *box = new QGroupBox(QStringLiteral("汉字字典"), page);
+    box->setObjectName(QStringLiteral("分组框20"));
+    auto *row = new QHBoxLayout(box);
+    auto *input = new QLineEdit(box);
+    input->setObjectName(QStringLiteral("编辑框2"));
+    input->setPlaceholderText(QStringLiteral("输入要查的汉字"));
+    auto *lookUp = new QPushButton(QStringLiteral("查字典"), box);
+    lookUp->setObjectName(QStringLiteral("查字典"));
+    row->addWidget(input, 1);
+    row->addWidget(lookUp);
+    layout->addWidget(box);
+
+    auto *view = new QTextBrowser(page);
+    view->setObjectName(QStringLiteral("超文本浏览框2"));
+    layout->addWidget(view, 1);
+
+    auto run = [&window, input, view] {
+        db::Database *db = window.database();
+        const auto text = toGbkOrWarn(input->text(), &window, input);
+        if (!db || !text) {
+            view->clear();
+            return;
+        }
+        showGbkPage(view, tools::lookupCharacter(*db, *text));
+    };
+    QObject::connect(lookUp, &QPushButton::clicked, view, run);
+    QObject::connect(input, &QLineEdit::returnPressed, view, run);
+
+    // The box belongs to the entry "汉字字典" only.
+    auto *menu = window.findChild<QListWidget *>(QStringLiteral("卷帘式菜单1"));
+    box->setVisible(menu && menu->currentRow() == kDictionaryEntry);
+    if (menu)
+        QObject::connect(menu, &QListWidget::currentRowChanged, box,
+                         [box](int entry) { box->setVisible(entry == kDictionaryEntry); });
+}
+
+void buildSurnameOriginPage(MainWindow &window) {
+    QWidget *page = window.toolPage(kSurnameOriginEntry);
+    auto *view = new QTextBrowser(page);
+    view->setObjectName(QStringLiteral("超文本浏览框6"));
+    view->setOpenLinks(true);
+    page->layout()->addWidget(view);
+    // The origins shipped with the program: the page first start wrote into the data folder.
+    auto *menu = window.findChild<QListWidget *>(QStringLiteral("卷帘式菜单1"));
+    if (menu)
+        QObject::connect(menu, &QListWidget::currentRowChanged, view, [&window, view](int entry) {
+            if (entry != kSurnameOriginEntry || !view->document()->isEmpty())
+                return;
+            const auto folder = window.startResult().dataFolder;
+            if (!folder.empty())
+                showGbkPage(view, folder / tools::surnameOriginPageName());
+        });
+}
+
+} // namespace
+
+void installReferenceTools(MainWindow &window) {
+    buildDictionaryPage(window);
+    buildSurnameOriginPage(window);
+}
+
+} // namespace divuza::ui
