@@ -6,8 +6,8 @@
 The texts are ours, composed from the five-element relations of 天格, 人格 and 地格:
   生: 木生火, 火生土, 土生金, 金生水, 水生木;  克: 木克土, 土克水, 水克火, 火克金, 金克木.
 Classes of the three effects (jx1, jx2, jx3):
-  基础运 (人格 with 地格): 地生人 or 比和 吉; 人生地 or 人克地 平; 地克人 凶.
-  成功运 (人格 with 天格): 天生人 or 比和 吉; 人生天 or 人克天 平; 天克人 凶.
+  基础运 (人格 with 地格): 相生 either way or 比和 吉; 人克地 平; 地克人 凶.
+  成功运 (人格 with 天格): 相生 either way or 比和 吉; 人克天 平; 天克人 凶.
   人际关系 (both pairs): no 克 吉; one 克 平; two 克 凶.
 Columns: title, yy, content, jcy, jx1, cgy, jx2, rjgx, jx3, xg. In content, {jx} stands for the
 configuration's class, filled in when the table is built.
@@ -48,22 +48,22 @@ def verb(a, b):
 
 def row(t, r, d):
     tr, rd = rel(t, r), rel(d, r)   # 天 to 人, 地 to 人
-    jx2 = {'sheng': '吉', 'same': '吉', 'shenged': '平', 'keed': '平', 'ke': '凶'}[tr]
-    jx1 = {'sheng': '吉', 'same': '吉', 'shenged': '平', 'keed': '平', 'ke': '凶'}[rd]
+    jx2 = {'sheng': '吉', 'same': '吉', 'shenged': '吉', 'keed': '平', 'ke': '凶'}[tr]
+    jx1 = {'sheng': '吉', 'same': '吉', 'shenged': '吉', 'keed': '平', 'ke': '凶'}[rd]
     kes = [p for p in (tr, rd) if p in ('ke', 'keed')]
     jx3 = ['吉', '平', '凶'][len(kes)]
 
     cgy = {
         'sheng': '天格生助人格，易得长辈与上司的提携，努力容易见到成效，成功之路较为顺畅。',
         'same': '天格与人格五行相同，同气相求，凭自身努力可以稳步走向成功。',
-        'shenged': '人格生天格，尊长重上、勤恳付出，成功需要多费心力，往往来得较迟。',
+        'shenged': '人格生天格，敬重尊长、乐于付出，能以勤恳赢得上级的信任，成功稳步到来。',
         'keed': '人格克天格，好胜心强，不甘居于人后，成功主要靠自己奋斗，与上级之间易有分歧。',
         'ke': '天格克制人格，常感受到来自上级或环境的压力，所谋多有阻碍，成功不易。',
     }[tr]
     jcy = {
         'sheng': '地格生扶人格，根基稳固，能得家庭与部属的助力，身心安定，发展顺利。',
         'same': '人格与地格五行相同，基础平稳，境遇安定，只是有时失于保守。',
-        'shenged': '人格生地格，常为家庭与晚辈操劳付出，基础尚称安稳，但自身消耗较多。',
+        'shenged': '人格生地格，关爱家庭与晚辈，家庭和睦，基础安定，只是自身付出较多。',
         'keed': '人格克地格，能掌控局面，但与晚辈、部属易有摩擦，基础时有动摇。',
         'ke': '地格克制人格，根基不稳，易受环境与身边琐事拖累，生活多有变动，须防身心劳损。',
     }[rd]

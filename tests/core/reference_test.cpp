@@ -106,8 +106,8 @@ TEST_F(Shipped, ScHasAllConfigurationsWithEffectClassesByTheRule) {
     };
     const Case cases[] = {
         {"土木木", "吉", "平", "平"}, // 比和 below, 人克天 above
-        {"金土金", "平", "平", "吉"}, // 人生地, 人生天
-        {"火土金", "平", "吉", "吉"}, // 天生人
+        {"金土金", "吉", "吉", "吉"}, // 人生地, 人生天
+        {"火土金", "吉", "吉", "吉"}, // 天生人, 人生地
         {"金木土", "平", "凶", "凶"}, // 天克人, 人克地
         {"水木水", "吉", "吉", "吉"}, // 水生木 on both sides
         {"木土木", "凶", "凶", "凶"}, // 木克土 from both sides
