@@ -4,7 +4,11 @@
 namespace divuza::ui {
 
 class MainWindow;
+class NameActions;
 
 void installPages(MainWindow &window);
+
+/// Page 3: the name-score form.
+void buildScorePage(MainWindow &window, NameActions &actions);
 
 } // namespace divuza::ui
