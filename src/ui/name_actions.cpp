@@ -15,6 +15,7 @@
 #include "ui/text.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -149,6 +150,8 @@ NameActions::NameActions(MainWindow &window) : QObject(&window), window_(window)
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                       : QString();
     };
+    if (auto *favouritesButton = window_.findChild<QAction *>(QStringLiteral("自选列表")))
+        connect(favouritesButton, &QAction::triggered, this, [this] { openFavourites(); });
     // The floating panel: every button first hides it, then acts on the main window's selection.
     if (auto *panel = window_.findChild<QFrame *>(QStringLiteral("图片框1"))) {
         struct Button {

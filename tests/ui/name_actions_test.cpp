@@ -9,6 +9,7 @@
 
 #include "generation/engine.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -231,7 +232,9 @@ private slots:
         QVERIFY(withMessages([&] { keep->click(); }).size() == 1);
         QCOMPARE(w.database()->queryOne(gbk(QStringLiteral("SELECT count(*) FROM 自选列表")))->integer(0), 2);
 
-        FavouritesWindow *fav = actions->openFavourites();
+        w.findChild<QAction *>(QStringLiteral("自选列表"))->trigger(); // the toolbar opens it too
+        FavouritesWindow *fav = w.findChild<FavouritesWindow *>(QStringLiteral("自选名字列表"));
+        QVERIFY(fav && fav->isVisible());
         QCOMPARE(fav->objectName(), QStringLiteral("自选名字列表"));
         QCOMPARE(fav->list()->count(), 1);
         QVERIFY(fav->list()->item(0)->text().startsWith(QStringLiteral("李明轩_l")));
