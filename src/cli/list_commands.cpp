@@ -87,8 +87,8 @@ int cmdReport(const Args &args, Context &ctx) {
         std::fprintf(ctx.err, "名字至少要有两个字\n");
         return 1;
     }
-    const fs::path page = folder / (hasFlag(args, "--condensed") ? numerology::kCondensedReportFile
-                                                                 : numerology::kFullReportFile);
+    const fs::path page =
+        folder / (hasFlag(args, "--condensed") ? numerology::kCondensedReportFile : numerology::kFullReportFile);
     std::fprintf(ctx.out, "%s\n", page.string().c_str());
     return 0;
 }
@@ -100,7 +100,8 @@ int cmdExport(const Args &args, Context &ctx) {
     const auto mode = gbkArgument(ctx, optionValue(args, "--mode"));
     if (!surname || !mode)
         return 2;
-    if (out.empty() || app::withoutSpaces(*surname).empty() || (format != "csv" && format != "txt" && format != "xlsx")) {
+    if (out.empty() || app::withoutSpaces(*surname).empty() ||
+        (format != "csv" && format != "txt" && format != "xlsx")) {
         std::fprintf(ctx.err, "用法: divuza-cli export --surname 姓 [--mode 经典|高分|明星|组合|诗词] "
                               "--format csv|txt|xlsx --out 文件\n");
         return 2;
@@ -130,7 +131,9 @@ int cmdFavourites(const Args &args, Context &ctx) {
     const Args words = positional(args);
     const std::string action = words.empty() ? "list" : words[0];
     const bool needsName = action == "add" || action == "remove";
-    if ((action != "list" && !needsName) || words.size() != (needsName ? 2u : action == "list" && !words.empty() ? 1u : 0u)) {
+    if ((action != "list" && !needsName) || words.size() != (needsName                            ? 2u
+                                                             : action == "list" && !words.empty() ? 1u
+                                                                                                  : 0u)) {
         std::fprintf(ctx.err, "用法: divuza-cli favourites [add 全名 [--surname 姓] | list [--surname 姓] [--json] | "
                               "remove 全名]\n");
         return 2;
@@ -165,9 +168,9 @@ int cmdFavourites(const Args &args, Context &ctx) {
         const auto surname = surnameFor(args, ctx, *data, fullName);
         if (!surname)
             return 2;
-        const auto file = lists::addFavourite(data->db, data->start.dataFolder, fullName,
-                                              numerology::namePinyin(fullName, *surname), *surname,
-                                              app::surnameOriginText());
+        const auto file =
+            lists::addFavourite(data->db, data->start.dataFolder, fullName, numerology::namePinyin(fullName, *surname),
+                                *surname, app::surnameOriginText());
         if (!file) {
             std::fprintf(ctx.err, "未能加入自选: %s\n", words[1].c_str());
             return 1;
@@ -188,11 +191,13 @@ int cmdFavourites(const Args &args, Context &ctx) {
 }
 
 const bool registered = [] {
-    registerCommand({"report", "report 全名 [--surname 姓] [--out 目录] [--condensed]   写出名字评分页面(GBK)并显示其路径",
+    registerCommand({"report",
+                     "report 全名 [--surname 姓] [--out 目录] [--condensed]   写出名字评分页面(GBK)并显示其路径",
                      cmdReport});
-    registerCommand({"export",
-                     "export --surname 姓 [--mode 模式] --format csv|txt|xlsx --out 文件   导出已生成的名字(评分高的在前)",
-                     cmdExport});
+    registerCommand(
+        {"export",
+         "export --surname 姓 [--mode 模式] --format csv|txt|xlsx --out 文件   导出已生成的名字(评分高的在前)",
+         cmdExport});
     registerCommand({"favourites", "favourites [add 全名 | list | remove 全名] [--surname 姓] [--json]   管理自选名字",
                      cmdFavourites});
     return true;

@@ -129,7 +129,8 @@ void FavouritesWindow::deleteSurname() {
         return;
     const QString surname = actions_.currentSurname();
     if (QMessageBox::question(this, QStringLiteral("特别提示"),
-                              QStringLiteral("删除后，姓氏【") + surname + QStringLiteral("】下的所有自选名字将清空，是否继续？"),
+                              QStringLiteral("删除后，姓氏【") + surname +
+                                  QStringLiteral("】下的所有自选名字将清空，是否继续？"),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     lists::removeSurnameFavourites(*db, toGbk(surname).value_or(std::string()));

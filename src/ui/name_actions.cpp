@@ -41,11 +41,11 @@
 
 #include <future>
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <fcntl.h>
 
 namespace divuza::ui {
 namespace {
@@ -103,7 +103,8 @@ QString defaultCharacterPage(const QString &character) {
     const std::string ch = toGbk(character).value_or(std::string());
     const auto row = [](const char *title, const QString &value) {
         return QStringLiteral("<tr><td bgcolor=\"#FDFBF2\" width=\"25%\"><b>") + QString::fromUtf8(title) +
-               QStringLiteral("</b></td><td bgcolor=\"#FDFBF2\">") + value.toHtmlEscaped() + QStringLiteral("</td></tr>");
+               QStringLiteral("</b></td><td bgcolor=\"#FDFBF2\">") + value.toHtmlEscaped() +
+               QStringLiteral("</td></tr>");
     };
     QString html = QStringLiteral("<html><body><p align=\"center\"><span style=\"font-size: 48px;\">") +
                    character.toHtmlEscaped() +
@@ -143,12 +144,12 @@ NameActions::NameActions(MainWindow &window) : QObject(&window), window_(window)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(suffix);
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &f) {
-            dialog.setDefaultSuffix(f.contains(QStringLiteral("*.xlsx")) ? QStringLiteral("xlsx")
+            dialog.setDefaultSuffix(f.contains(QStringLiteral("*.xlsx"))  ? QStringLiteral("xlsx")
                                     : f.contains(QStringLiteral("*.txt")) ? QStringLiteral("txt")
-                                                                           : QStringLiteral("csv"));
+                                                                          : QStringLiteral("csv"));
         });
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                      : QString();
+                                                                                       : QString();
     };
     if (auto *favouritesButton = window_.findChild<QAction *>(QStringLiteral("自选列表")))
         connect(favouritesButton, &QAction::triggered, this, [this] { openFavourites(); });
@@ -392,16 +393,17 @@ void NameActions::showPanel(QAbstractItemView *list, const QModelIndex &index) {
         return;
     // Beside the clicked row, at the right edge of the list.
     const QRect row = list->visualRect(index);
-    const QPoint at = list->viewport()->mapTo(&window_, QPoint(list->viewport()->width() - panel->width() - 8,
-                                                               row.bottom() + 2));
+    const QPoint at =
+        list->viewport()->mapTo(&window_, QPoint(list->viewport()->width() - panel->width() - 8, row.bottom() + 2));
     panel->move(at.x(), std::min(at.y(), window_.height() - panel->height() - 4));
     panel->raise();
     panel->show();
 }
 
 void NameActions::exportListCsv(QAbstractItemView *list) {
-    const QString file = chooseSaveFile(&window_, QStringLiteral("导出名字(电子表格)"),
-                                        QStringLiteral("电子表格 (*.csv);;Excel 工作簿 (*.xlsx)"), QStringLiteral("csv"));
+    const QString file =
+        chooseSaveFile(&window_, QStringLiteral("导出名字(电子表格)"),
+                       QStringLiteral("电子表格 (*.csv);;Excel 工作簿 (*.xlsx)"), QStringLiteral("csv"));
     if (file.isEmpty())
         return;
     const auto rows = shownRows(list->model());
@@ -428,7 +430,9 @@ void NameActions::exportListText(QAbstractItemView *list) {
         QMessageBox::warning(&window_, QStringLiteral("特别提示"), QStringLiteral("导出失败，无法写入文件：") + file);
 }
 
-void NameActions::printHtml(QTextBrowser *view, QPrinter *printer) { view->print(printer); }
+void NameActions::printHtml(QTextBrowser *view, QPrinter *printer) {
+    view->print(printer);
+}
 
 void NameActions::printPreview(QTextBrowser *view, QWidget *parent) {
     QPrintPreviewDialog dialog(parent);

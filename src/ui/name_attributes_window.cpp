@@ -51,9 +51,13 @@ NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent
     timer_->start();
 }
 
-NameAttributesWindow::~NameAttributesWindow() { app::cancelFlag() = true; }
+NameAttributesWindow::~NameAttributesWindow() {
+    app::cancelFlag() = true;
+}
 
-bool NameAttributesWindow::filling() const { return timer_->isActive(); }
+bool NameAttributesWindow::filling() const {
+    return timer_->isActive();
+}
 
 void NameAttributesWindow::addSlice() {
     // Rows go in a few milliseconds at a time; the window handles its events in between.

@@ -6,8 +6,8 @@
 
 #include <QFile>
 #include <QHBoxLayout>
-#include <QStringDecoder>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 

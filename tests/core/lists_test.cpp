@@ -51,8 +51,8 @@ TEST(Export, TextWidth) {
         const char *text;
         int width;
     } cases[] = {
-        {"", 0},           {"abc", 3},         {"李明轩", 3},         {"lǐmíngxuān", 10},
-        {"\r\n", 1},       {"\x81\x40", 1},    {"序号", 2},           {"五格_天人地外总", 8},
+        {"", 0},     {"abc", 3},      {"李明轩", 3}, {"lǐmíngxuān", 10},
+        {"\r\n", 1}, {"\x81\x40", 1}, {"序号", 2},   {"五格_天人地外总", 8},
     };
     for (const Case &c : cases)
         EXPECT_EQ(textWidth(c.text), c.width) << text::gbkToUtf8(c.text);
@@ -88,8 +88,11 @@ TEST_F(ListsDbTest, StoredNamesBestFirstPerSurnameAndMode) {
     const struct Row {
         const char *name, *surname, *mode;
         int score;
-    } rows[] = {{"李甲", "李", "高分", 90}, {"李乙", "李", "明星", 95}, {"李丙", "李", "高分", 99},
-                {"王丁", "王", "高分", 100}, {"李戊", "李", "高分", 90}};
+    } rows[] = {{"李甲", "李", "高分", 90},
+                {"李乙", "李", "明星", 95},
+                {"李丙", "李", "高分", 99},
+                {"王丁", "王", "高分", 100},
+                {"李戊", "李", "高分", 90}};
     for (const Row &r : rows) {
         generation::NameCandidate c = generation::scoreName(r.name, r.surname, generation::Mode::HighScore);
         c.score = r.score;
@@ -106,8 +109,8 @@ TEST_F(ListsDbTest, StoredNamesBestFirstPerSurnameAndMode) {
     EXPECT_EQ(names(storedNames(*db, " 李 ")), "李丙 李乙 李甲 李戊 ");
     EXPECT_EQ(names(storedNames(*db, "张")), "");
     const auto first = storedNames(*db, "李", "高分").front();
-    EXPECT_EQ(nameRow(1, first), (NameRow{"1", "李丙", first.pinyin, first.elements, first.strokes,
-                                          first.kangxiStrokes, first.grids, "99"}));
+    EXPECT_EQ(nameRow(1, first), (NameRow{"1", "李丙", first.pinyin, first.elements, first.strokes, first.kangxiStrokes,
+                                          first.grids, "99"}));
 }
 
 TEST_F(ListsDbTest, FavouritesAddListShowAndDelete) {

@@ -57,9 +57,9 @@ TEST(ScoreReport, VerdictBandsTakeTheHigherBandAtTheirBounds) {
         int score;
         const char *start;
     } cases[] = {
-        {100, "你的名字取得非常棒"}, {90, "你的名字取得非常棒"}, {89, "你的名字取得不错"},
+        {100, "你的名字取得非常棒"}, {90, "你的名字取得非常棒"},   {89, "你的名字取得不错"},
         {80, "你的名字取得不错"},    {79, "你的名字可能不太理想"}, {70, "你的名字可能不太理想"},
-        {69, "你的名字可能不太好"},  {60, "你的名字可能不太好"},  {59, "你的名字可能不是很好"},
+        {69, "你的名字可能不太好"},  {60, "你的名字可能不太好"},   {59, "你的名字可能不是很好"},
         {0, "你的名字可能不是很好"},
     };
     for (const Case &c : cases)
@@ -82,13 +82,30 @@ TEST_F(ScoreReportTest, FullReportHoldsEveryItemInOrder) {
     // Items in order: character table, summary, note, the grids 天 人 地 总 外 with their N81 rows,
     // three talents, hints, surname origin, verdict and score.
     const char *const order[] = {
-        "康熙笔划",        "天格-&gt; 8(金)",  "外格-&gt; 11(木)", "说明：五格剖象法",
-        "天格8的解析：",   "yy8号（<font color=red>jx8</font>）", "content8号",
-        "人格15的解析：",  "地格18的解析：",   "总格25的解析：",   "外格11的解析：",
-        "您的姓名三才配置为：金土金。",        "SCyy（<font color=red>平</font>）", "对基础运的影响",
-        "人格15有以下数理暗示", "as15号",      "地格18有以下数理暗示", "总格25有以下数理暗示",
-        "外格11有以下数理暗示", "<p>李姓起源</p>", "总评及建议：",    "你的名字取得非常棒",
-        "姓名五格评分：",  ">100</span> 分",
+        "康熙笔划",
+        "天格-&gt; 8(金)",
+        "外格-&gt; 11(木)",
+        "说明：五格剖象法",
+        "天格8的解析：",
+        "yy8号（<font color=red>jx8</font>）",
+        "content8号",
+        "人格15的解析：",
+        "地格18的解析：",
+        "总格25的解析：",
+        "外格11的解析：",
+        "您的姓名三才配置为：金土金。",
+        "SCyy（<font color=red>平</font>）",
+        "对基础运的影响",
+        "人格15有以下数理暗示",
+        "as15号",
+        "地格18有以下数理暗示",
+        "总格25有以下数理暗示",
+        "外格11有以下数理暗示",
+        "<p>李姓起源</p>",
+        "总评及建议：",
+        "你的名字取得非常棒",
+        "姓名五格评分：",
+        ">100</span> 分",
     };
     size_t at = 0;
     for (const char *item : order) {
@@ -121,10 +138,10 @@ TEST_F(ScoreReportTest, NameLengths) {
         size_t rows;
         const char *summary;
     } cases[] = {
-        {"李明", "李", true, 2, "外格-&gt; 2("},             // a two-character name has 外格 2
-        {"欧阳娜娜", "欧阳", true, 4, "天格-&gt; 32(木)"},   // compound surname
-        {"李明轩明轩", "李", true, 0, "天格-&gt; ()"},       // too long: empty grids, no rows
-        {"李", "李", false, 0, ""},                          // too short: nothing written
+        {"李明", "李", true, 2, "外格-&gt; 2("},           // a two-character name has 外格 2
+        {"欧阳娜娜", "欧阳", true, 4, "天格-&gt; 32(木)"}, // compound surname
+        {"李明轩明轩", "李", true, 0, "天格-&gt; ()"},     // too long: empty grids, no rows
+        {"李", "李", false, 0, ""},                        // too short: nothing written
         {" 李 ", "李", false, 0, ""},
     };
     for (const Case &c : cases) {

@@ -36,7 +36,9 @@ using namespace divuza::ui;
 
 namespace {
 
-std::string gbk(const QString &s) { return toGbk(s).value(); }
+std::string gbk(const QString &s) {
+    return toGbk(s).value();
+}
 
 // Runs `act` and answers every message box it shows (OK where there is one); gives their texts.
 QStringList withMessages(const std::function<void()> &act) {
@@ -196,8 +198,8 @@ private slots:
         QWidget filter;
         filter.setObjectName(QStringLiteral("超级筛选"));
         auto *filterList = new NameListView(QStringLiteral("超级列表框超级生成"), false, &filter);
-        filterList->names()->append(generation::scoreName(gbk(QStringLiteral("李筛选")), gbk(QStringLiteral("李")),
-                                                          generation::Mode::Classic));
+        filterList->names()->append(
+            generation::scoreName(gbk(QStringLiteral("李筛选")), gbk(QStringLiteral("李")), generation::Mode::Classic));
         filterList->selectRow(0);
         filter.show();
         QCOMPARE(actions->selectedName(NameActions::Source::MainWindow), QStringLiteral("李筛选"));
@@ -306,8 +308,10 @@ private slots:
             QCOMPARE(QFileInfo::exists(c.file), c.ok);
         }
         const QString csv = readGbk(out.filePath(QStringLiteral("names.csv")));
-        QVERIFY(csv.startsWith(QStringLiteral("序号,名字,汉字拼音,汉字五行,汉字笔画,康熙笔画,天格,人格,地格,外格,总格,评分\r\n1,李二,")));
-        QVERIFY(readGbk(out.filePath(QStringLiteral("names.txt"))).startsWith(QStringLiteral("序号              名字")));
+        QVERIFY(csv.startsWith(
+            QStringLiteral("序号,名字,汉字拼音,汉字五行,汉字笔画,康熙笔画,天格,人格,地格,外格,总格,评分\r\n1,李二,")));
+        QVERIFY(
+            readGbk(out.filePath(QStringLiteral("names.txt"))).startsWith(QStringLiteral("序号              名字")));
 
         // "查看各名字属性" lists every stored name of the surname, best first.
         w.showPage(6);

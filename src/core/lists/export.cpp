@@ -77,7 +77,9 @@ int textWidth(std::string_view gbk) {
     return count;
 }
 
-std::string csvHeader() { return "序号,名字,汉字拼音,汉字五行,汉字笔画,康熙笔画,天格,人格,地格,外格,总格,评分"; }
+std::string csvHeader() {
+    return "序号,名字,汉字拼音,汉字五行,汉字笔画,康熙笔画,天格,人格,地格,外格,总格,评分";
+}
 
 std::string csvText(const std::vector<NameRow> &rows) {
     std::string out = csvHeader() + "\r\n";

@@ -24,7 +24,9 @@ fs::path pageFile(const fs::path &dataFolder, std::string_view fileNameGbk) {
 
 } // namespace
 
-fs::path favouritesFolder(const fs::path &dataFolder) { return dataFolder / fs::path(u8"自选列表"); }
+fs::path favouritesFolder(const fs::path &dataFolder) {
+    return dataFolder / fs::path(u8"自选列表");
+}
 
 std::string favouriteFileName(std::string_view fullName, std::string_view pinyin) {
     return app::withoutSpaces(pinyin) + app::withoutSpaces(fullName) + ".htm";
@@ -34,11 +36,12 @@ std::string favouriteEntry(std::string_view fullName, std::string_view pinyin) {
     return app::withoutSpaces(fullName) + "_" + std::string(pinyin);
 }
 
-std::string entryName(std::string_view entry) { return std::string(entry.substr(0, entry.find('_'))); }
+std::string entryName(std::string_view entry) {
+    return std::string(entry.substr(0, entry.find('_')));
+}
 
 std::optional<std::string> addFavourite(db::Database &db, const fs::path &dataFolder, std::string_view fullName,
-                                        std::string_view pinyin, std::string_view surname,
-                                        std::string surnameOrigin) {
+                                        std::string_view pinyin, std::string_view surname, std::string surnameOrigin) {
     std::error_code ec;
     fs::create_directories(favouritesFolder(dataFolder), ec);
     const std::string fileName = favouriteFileName(fullName, pinyin);
@@ -57,11 +60,10 @@ std::optional<std::string> addFavourite(db::Database &db, const fs::path &dataFo
 std::vector<std::string> favouriteEntries(db::Database &db, std::string_view surname) {
     const std::string s = app::withoutSpaces(surname);
     // One entry per name, in the order the names were first added.
-    const auto rows =
-        s.empty() ? db.query("SELECT \"名字\" FROM \"自选列表\" GROUP BY \"名字\" ORDER BY MIN(\"ID\")")
-                  : db.query("SELECT \"名字\" FROM \"自选列表\" WHERE \"名字\" LIKE ? GROUP BY \"名字\" "
-                             "ORDER BY MIN(\"ID\")",
-                             {anywhere(s)});
+    const auto rows = s.empty() ? db.query("SELECT \"名字\" FROM \"自选列表\" GROUP BY \"名字\" ORDER BY MIN(\"ID\")")
+                                : db.query("SELECT \"名字\" FROM \"自选列表\" WHERE \"名字\" LIKE ? GROUP BY \"名字\" "
+                                           "ORDER BY MIN(\"ID\")",
+                                           {anywhere(s)});
     std::vector<std::string> out;
     for (const auto &r : rows)
         out.push_back(r.text(0));
@@ -69,8 +71,8 @@ std::vector<std::string> favouriteEntries(db::Database &db, std::string_view sur
 }
 
 std::optional<fs::path> favouritePage(db::Database &db, const fs::path &dataFolder, std::string_view entry) {
-    const auto row = db.queryOne("SELECT \"文件名\" FROM \"自选列表\" WHERE \"名字\" = ? ORDER BY \"ID\"",
-                                 {std::string(entry)});
+    const auto row =
+        db.queryOne("SELECT \"文件名\" FROM \"自选列表\" WHERE \"名字\" = ? ORDER BY \"ID\"", {std::string(entry)});
     if (!row)
         return std::nullopt;
     return pageFile(dataFolder, row->text(0));

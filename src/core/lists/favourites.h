@@ -30,8 +30,8 @@ std::string entryName(std::string_view entry);
 /// in the data folder), copies it into the favourites folder and stores the row. On a failed insert
 /// the copied page is removed again. Gives the page's file name, or nothing on failure.
 std::optional<std::string> addFavourite(db::Database &db, const std::filesystem::path &dataFolder,
-                                        std::string_view fullName, std::string_view pinyin,
-                                        std::string_view surname, std::string surnameOrigin);
+                                        std::string_view fullName, std::string_view pinyin, std::string_view surname,
+                                        std::string surnameOrigin);
 
 /// The distinct entries holding the surname anywhere (all entries when the surname is empty).
 std::vector<std::string> favouriteEntries(db::Database &db, std::string_view surname);

@@ -5,8 +5,7 @@
 
 namespace divuza::lists {
 
-std::vector<generation::NameCandidate> storedNames(db::Database &db, std::string_view surname,
-                                                   std::string_view mode) {
+std::vector<generation::NameCandidate> storedNames(db::Database &db, std::string_view surname, std::string_view mode) {
     const std::string s = app::withoutSpaces(surname);
     std::vector<db::Row> rows =
         mode.empty()
@@ -32,13 +31,19 @@ std::vector<generation::NameCandidate> storedNames(db::Database &db, std::string
 }
 
 NameRow nameRow(int sequence, const generation::NameCandidate &c) {
-    return {std::to_string(sequence), c.fullName, c.pinyin,         c.elements,
-            c.strokes,                c.kangxiStrokes, c.grids, std::to_string(c.score)};
+    return {std::to_string(sequence), c.fullName, c.pinyin, c.elements, c.strokes, c.kangxiStrokes, c.grids,
+            std::to_string(c.score)};
 }
 
 std::vector<std::string> nameRowTitles(std::string_view gridTitle) {
-    return {"序号", "名字", "汉字拼音", "汉字五行", "汉字笔画", "康熙笔画",
-            gridTitle.empty() ? std::string("五格") : std::string(gridTitle), "评分"};
+    return {"序号",
+            "名字",
+            "汉字拼音",
+            "汉字五行",
+            "汉字笔画",
+            "康熙笔画",
+            gridTitle.empty() ? std::string("五格") : std::string(gridTitle),
+            "评分"};
 }
 
 } // namespace divuza::lists

@@ -16,7 +16,9 @@ std::string removeBreaks(std::string s) {
     return s;
 }
 
-std::string number(const std::optional<int> &n) { return n ? std::to_string(*n) : std::string(); }
+std::string number(const std::optional<int> &n) {
+    return n ? std::to_string(*n) : std::string();
+}
 
 /// The reading of each character: the list reading of the whole name (surname readings included),
 /// cut into syllables when it has one per character, else each character's first reading.
@@ -108,8 +110,7 @@ std::string gridBlocks(const ScoreReportData &d, bool withContent) {
         {"人格", d.grids.ren, d.ren, "的解析：</font>人格数又称主运，是整个姓名的中心点，影响人的一生命运。"},
         {"地格", d.grids.di, d.di, "的解析：</font>地格数又称前运，影响人中年（36岁）以前的活动力。"},
         {"总格", d.grids.zong, d.zong, "的解析：</font>总格又称后运，影响人中年（36岁）以后的命运。"},
-        {"外格", d.grids.wai, d.wai,
-         "的解析：</font>外格又称变格，影响人的社交能力、智慧等，其数理不用重点去看。"},
+        {"外格", d.grids.wai, d.wai, "的解析：</font>外格又称变格，影响人的社交能力、智慧等，其数理不用重点去看。"},
     };
     std::string s;
     for (const Block &b : blocks) {
@@ -155,7 +156,9 @@ std::string hintsTable(const ScoreReportData &d) {
     std::string s = kSpacer;
     s += kTableOpen;
     const std::tuple<const char *, const std::optional<int> &, const NumberReading &> rows[] = {
-        {"人格", d.grids.ren, d.ren}, {"地格", d.grids.di, d.di}, {"总格", d.grids.zong, d.zong},
+        {"人格", d.grids.ren, d.ren},
+        {"地格", d.grids.di, d.di},
+        {"总格", d.grids.zong, d.zong},
         {"外格", d.grids.wai, d.wai}};
     for (const auto &[name, n, reading] : rows)
         s += std::string("<tr><td class=\"tdbgcolor\" bgcolor=\"#FDFBF2\" width=\"22%\" nowrap><b>") + name +
@@ -165,9 +168,13 @@ std::string hintsTable(const ScoreReportData &d) {
     return s;
 }
 
-std::string scoreText(const ScoreReportData &d) { return number(d.score); }
+std::string scoreText(const ScoreReportData &d) {
+    return number(d.score);
+}
 
-std::string verdictFor(const ScoreReportData &d) { return verdictOf(d.score.value_or(0)); }
+std::string verdictFor(const ScoreReportData &d) {
+    return verdictOf(d.score.value_or(0));
+}
 
 const char *const kNote =
     "<table width=\"96%\" align=\"center\" border=\"0\" cellspacing=\"0\" cellpadding=\"6\"><tr>"
@@ -200,8 +207,8 @@ std::string verdictOf(int score) {
     return "你的名字可能不是很好。强烈建议你换个名字试试，也许人生会因此而改变的。";
 }
 
-std::optional<ScoreReportData> collectScoreReport(db::Database *db, std::string_view fullName,
-                                                  std::string_view surname, std::string surnameOrigin) {
+std::optional<ScoreReportData> collectScoreReport(db::Database *db, std::string_view fullName, std::string_view surname,
+                                                  std::string surnameOrigin) {
     ScoreReportData d;
     d.fullName = app::withoutSpaces(fullName);
     d.surname = app::withoutSpaces(surname);
@@ -221,7 +228,9 @@ std::optional<ScoreReportData> collectScoreReport(db::Database *db, std::string_
                 {pieces[i], traditionalForm(pieces[i]), readings[i], kangxiStrokes(pieces[i]), elementOf(pieces[i])});
     }
     if (db) {
-        const auto read = [&](const std::optional<int> &n) { return n ? lookupNumberReading(*db, *n) : NumberReading{}; };
+        const auto read = [&](const std::optional<int> &n) {
+            return n ? lookupNumberReading(*db, *n) : NumberReading{};
+        };
         d.tian = read(d.grids.tian);
         d.ren = read(d.grids.ren);
         d.di = read(d.grids.di);

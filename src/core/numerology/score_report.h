@@ -48,8 +48,8 @@ std::string verdictOf(int score);
 
 /// Gathers the report of a full name (spaces removed). Empty when the name is shorter than four
 /// bytes (two characters). Without a database the table texts stay empty.
-std::optional<ScoreReportData> collectScoreReport(db::Database *db, std::string_view fullName,
-                                                  std::string_view surname, std::string surnameOrigin);
+std::optional<ScoreReportData> collectScoreReport(db::Database *db, std::string_view fullName, std::string_view surname,
+                                                  std::string surnameOrigin);
 
 /// The pages' texts.
 std::string fullReportHtml(const ScoreReportData &data);
