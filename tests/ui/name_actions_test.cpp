@@ -90,7 +90,6 @@ class NameActionsTest : public QObject {
         w.show();
         w.firstActivate();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.database()->exec("DELETE FROM 生成名字");
         w.database()->exec(gbk(QStringLiteral("DELETE FROM 自选列表")));
         w.database()->exec(gbk(QStringLiteral("DELETE FROM 生成名字")));
     }

@@ -76,7 +76,7 @@ std::string characterSection(const ScoreReportData &d) {
     s += "</tr>\r\n";
     for (const CharacterRow &r : d.characters) {
         s += "<tr><td colspan=\"5\" class=\"divh\"></td></tr>\r\n";
-        s += "<tr><td align=\"center\"><font class=\"fontcolor1\">" + r.character + "</font></td>";
+        s += "<tr valign=\"middle\"><td align=\"center\"><font class=\"fontcolor1\">" + r.character + "</font></td>";
         s += "<td align=\"center\">" + grey(r.traditional, "#aaaaaa") + "</td>";
         s += "<td align=\"center\">" + grey(r.pinyin, "#aaaaaa") + "</td>";
         s += "<td align=\"center\">" + std::to_string(r.kangxi) + "</td>";
