@@ -3,8 +3,10 @@
 #include "app/program_state.h"
 #include "db/database.h"
 #include "tools/surname_origin.h"
+#include "lists/name_rows.h"
 #include "ui/baby_page.h"
 #include "ui/main_window.h"
+#include "ui/name_actions.h"
 #include "ui/name_list.h"
 #include "ui/text.h"
 
@@ -14,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +166,15 @@ void GenerationPages::buildResultPage(int pageIndex, Mode mode) {
     }
     layout->addWidget(list, 1);
     row->addWidget(again);
+    if (mode == Mode::HighScore || mode == Mode::Star) {
+        auto *sort = button(page, mode == Mode::HighScore ? "按钮高分排序" : "按钮明星排序", "按评分排序");
+        row->addWidget(sort);
+        connect(sort, &QPushButton::clicked, this, [this, mode] { sortModeList(mode); });
+        connect(list->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, mode] { sortModeList(mode); });
+        addExportButtons(page, row, list);
+    } else if (NameActions *actions = NameActions::of(window_)) {
+        actions->attachList(list, NameActions::Source::MainWindow);
+    }
     if (mode == Mode::Star) {
         auto *copy = button(page, "按钮1", "复制名字");
         row->addWidget(copy);
@@ -209,8 +221,43 @@ void GenerationPages::buildCombinationPage() {
                                 40);
     body->addWidget(sideWidget);
     layout->addLayout(body, 1);
+    auto *row = new QHBoxLayout();
+    auto *attributes = button(page, "按钮查看各名字五行属性", "查看各名字五行属性");
+    row->addWidget(attributes);
+    addExportButtons(page, row, combination_);
+    row->addStretch();
+    layout->addLayout(row);
+    connect(attributes, &QPushButton::clicked, this, [this] {
+        if (NameActions *a = NameActions::of(window_))
+            a->openNameAttributes();
+    });
     connect(combinationButton_, &QPushButton::clicked, this, &GenerationPages::startCombination);
     connect(combinationInput_, &QLineEdit::returnPressed, this, &GenerationPages::startCombination);
+}
+
+void GenerationPages::addExportButtons(QWidget *page, QHBoxLayout *row, NameListView *list) {
+    NameActions *actions = NameActions::of(window_);
+    if (!actions)
+        return;
+    actions->attachList(list, NameActions::Source::MainWindow);
+    auto *sheet = new QPushButton(QStringLiteral("导出名字(电子表格)"), page);
+    sheet->setObjectName(QStringLiteral("导出名字(电子表格)"));
+    auto *text = new QPushButton(QStringLiteral("导出名字(文本)"), page);
+    text->setObjectName(QStringLiteral("导出名字(文本)"));
+    row->addWidget(sheet);
+    row->addWidget(text);
+    connect(sheet, &QPushButton::clicked, actions, [actions, list] { actions->exportListCsv(list); });
+    connect(text, &QPushButton::clicked, actions, [actions, list] { actions->exportListText(list); });
+}
+
+void GenerationPages::sortModeList(Mode mode) {
+    NameListView *view = list(mode);
+    db::Database *db = window_.database();
+    if (!view || !db)
+        return;
+    const auto surname = toGbk(NameActions::of(window_) ? NameActions::of(window_)->currentSurname() : QString());
+    view->names()->clear();
+    view->names()->append(lists::storedNames(*db, surname.value_or(std::string()), generation::modeText(mode)));
 }
 
 void GenerationPages::buildProgressBox() {

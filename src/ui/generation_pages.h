@@ -11,6 +11,7 @@
 
 class QButtonGroup;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -45,6 +46,9 @@ public:
     NameListView *list(generation::Mode mode) const;
     /// Empties the four mode lists (a save with another surname).
     void clearLists();
+    /// Refills the high-score or star list with the stored names of the current surname and that
+    /// mode, best score first ("按评分排序" and a header click).
+    void sortModeList(generation::Mode mode);
 
 signals:
     void runFinished();
@@ -55,6 +59,7 @@ private:
     void buildResultPage(int pageIndex, generation::Mode mode);
     void buildCombinationPage();
     void buildProgressBox();
+    void addExportButtons(QWidget *page, QHBoxLayout *row, NameListView *list);
     void run(generation::Mode mode);
     void runSlice();
     void endRun();

@@ -1,6 +1,7 @@
 #include "ui/html_view.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBrowser>
 
@@ -18,7 +19,11 @@ bool showGbkPage(QTextBrowser *view, const std::filesystem::path &file) {
     QFile f(QString::fromStdString(file.string()));
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    view->setHtml(decodeGbkPage(f.readAll()));
+    QString html = decodeGbkPage(f.readAll());
+    // Spans of class "sy" are hidden by the page's style sheet; Qt's rich text has no display:none.
+    static const QRegularExpression hidden(QStringLiteral("<span class=\"sy\">.*?</span>"));
+    html.remove(hidden);
+    view->setHtml(html);
     return true;
 }
 

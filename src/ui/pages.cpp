@@ -2,10 +2,17 @@
 
 #include "calendar/birth_chart.h"
 #include "numerology/characters.h"
+#include "tools/dictionary.h"
+#include "tools/surname_origin.h"
 #include "ui/baby_page.h"
 #include "ui/generation_pages.h"
+#include "ui/html_view.h"
 #include "ui/calendar_pages.h"
 #include "ui/main_window.h"
+#include "ui/name_actions.h"
+#include "ui/text.h"
+
+#include <QFile>
 
 namespace divuza::ui {
 
@@ -14,6 +21,21 @@ void installPages(MainWindow &window) {
     window.babyPage()->setFavourableLookup([](const app::BabyProfile &p) {
         return calendar::favourableFromBirthTexts(p.year, p.month, p.day, p.hour);
     });
+    auto *actions = new NameActions(window);
+    actions->lookupSurnameOrigin = [&window](const std::string &surname) {
+        if (db::Database *db = window.database())
+            tools::lookupSurnameOrigin(*db, surname);
+    };
+    actions->characterPage = [&window, fallback = actions->characterPage](const QString &character) {
+        // The dictionary page of the character, as the tools page's dictionary shows it.
+        db::Database *db = window.database();
+        const auto gbk = toGbk(character);
+        if (!db || !gbk)
+            return fallback(character);
+        QFile page(QString::fromStdString(tools::lookupCharacter(*db, *gbk).string()));
+        return page.open(QIODevice::ReadOnly) ? decodeGbkPage(page.readAll()) : fallback(character);
+    };
+    buildScorePage(window, *actions);
     new GenerationPages(window);
     buildZiweiPage(window);
     buildCalendarPages(window);

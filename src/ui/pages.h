@@ -4,6 +4,7 @@
 namespace divuza::ui {
 
 class MainWindow;
+class NameActions;
 
 void installPages(MainWindow &window);
 
@@ -15,5 +16,8 @@ void buildZiweiPage(MainWindow &window);
 
 /// Tools page: the dictionary box (entry "汉字字典") and the surname-origin page.
 void installReferenceTools(MainWindow &window);
+
+/// Page 3: the name-score form.
+void buildScorePage(MainWindow &window, NameActions &actions);
 
 } // namespace divuza::ui

@@ -124,10 +124,10 @@ TEST_F(Shipped, ScHasAllConfigurationsWithEffectClassesByTheRule) {
 TEST_F(Shipped, SurnameOriginFindsTheRowWithSpacesRemovedAndNothingForMadeUpNames) {
     const std::string zhao = tools::lookupSurnameOrigin(db(), " 赵 ");
     EXPECT_TRUE(startsWith(zhao, "<font color=red size=6><b>赵</b></font><br><b>姓氏起源：</b><br>　　")) << zhao;
-    EXPECT_EQ(tools::surnameOriginText(), zhao);
+    EXPECT_EQ(app::surnameOriginText(), zhao);
     EXPECT_NE(tools::lookupSurnameOrigin(db(), "欧 阳").find("<b>欧阳</b>"), std::string::npos);
     EXPECT_EQ(tools::lookupSurnameOrigin(db(), "某某"), "");
-    EXPECT_EQ(tools::surnameOriginText(), "");
+    EXPECT_EQ(app::surnameOriginText(), "");
     EXPECT_EQ(tools::lookupSurnameOrigin(db(), "赵' OR '1'='1"), "");
 
     // 百家姓 order, every row with a text.
@@ -148,7 +148,7 @@ TEST_F(Shipped, PreloadThreadLoadsTheOriginUnderTheProgramLock) {
         EXPECT_EQ(tools::lookupSurnameOrigin(db(), "某某"), ""); // window-thread look-up, no lock
     }
     tools::waitForSurnameOriginPreload();
-    EXPECT_NE(tools::surnameOriginText().find("<b>李</b>"), std::string::npos);
+    EXPECT_NE(app::surnameOriginText().find("<b>李</b>"), std::string::npos);
 }
 
 TEST(PercentEncode, KeepsTheSafeBytesAndEncodesTheRest) {

@@ -6,6 +6,8 @@ namespace divuza::app {
 namespace {
 std::mutex favourableMutex;
 std::string favourable;
+std::mutex originMutex;
+std::string surnameOrigin;
 } // namespace
 
 std::mutex &programLock() {
@@ -38,6 +40,16 @@ std::string currentFavourable() {
 void setCurrentFavourable(std::string gbk) {
     std::lock_guard g(favourableMutex);
     favourable = std::move(gbk);
+}
+
+std::string surnameOriginText() {
+    std::lock_guard g(originMutex);
+    return surnameOrigin;
+}
+
+void setSurnameOriginText(std::string gbk) {
+    std::lock_guard g(originMutex);
+    surnameOrigin = std::move(gbk);
 }
 
 } // namespace divuza::app

@@ -21,4 +21,8 @@ void seedRandom();
 std::string currentFavourable();
 void setCurrentFavourable(std::string gbk);
 
+/// The origin text (an HTML fragment, GBK) of the surname looked up last; the score report shows it.
+std::string surnameOriginText();
+void setSurnameOriginText(std::string gbk);
+
 } // namespace divuza::app

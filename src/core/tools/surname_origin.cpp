@@ -12,14 +12,6 @@
 namespace divuza::tools {
 namespace {
 
-std::mutex originMutex;
-std::string originText; // GBK
-
-void setOriginText(std::string text) {
-    std::lock_guard g(originMutex);
-    originText = std::move(text);
-}
-
 std::string withoutSpaces(std::string_view s) {
     std::string out;
     for (char c : s)
@@ -64,13 +56,8 @@ std::string lookupSurnameOrigin(db::Database &db, std::string_view surname, Call
     if (auto row = db.queryOne("SELECT \"内容\" FROM \"姓氏起源\" WHERE \"姓氏\" = ?", {s}))
         packed = row->bytes(0);
     std::string text = app::unpack(packed);
-    setOriginText(text);
+    app::setSurnameOriginText(text);
     return text;
-}
-
-std::string surnameOriginText() {
-    std::lock_guard g(originMutex);
-    return originText;
 }
 
 void startSurnameOriginPreload(const std::filesystem::path &databaseFile, std::string surname) {

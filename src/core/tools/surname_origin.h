@@ -19,12 +19,10 @@ std::string originFragment(std::string_view surname, const std::vector<std::stri
 enum class Caller { WindowThread, PreloadThread };
 
 /// Looks the surname (spaces removed) up in "姓氏起源", unpacks its text, stores it as the
-/// program-wide origin text and returns a copy; the empty text when the surname has no row.
+/// program-wide origin text (app::surnameOriginText) and returns a copy; the empty text when
+/// the surname has no row.
 /// `db` must be the calling thread's own connection.
 std::string lookupSurnameOrigin(db::Database &db, std::string_view surname, Caller caller = Caller::WindowThread);
-
-/// The origin text of the surname looked up last (GBK HTML fragment; empty at first).
-std::string surnameOriginText();
 
 /// Starts the preload thread of the first activation: it opens its own connection on
 /// `databaseFile` and looks `surname` up under ProgramLock. Nobody waits for it; a second

@@ -1,0 +1,207 @@
+// divuza-cli report / export / favourites: the score report, the exports and the favourites as
+// the windows make them.
+#include "app/baby_profile.h"
+#include "app/ini_file.h"
+#include "app/program_state.h"
+#include "cli/commands.h"
+#include "db/database.h"
+#include "lists/export.h"
+#include "lists/favourites.h"
+#include "lists/name_rows.h"
+#include "numerology/characters.h"
+#include "numerology/score_report.h"
+
+namespace divuza::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The arguments that are neither options nor their values.
+Args positional(const Args &args) {
+    static const char *const withValue[] = {"--surname", "--out", "--mode", "--format", "--db"};
+    Args out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i].rfind("--", 0) == 0) {
+            for (const char *o : withValue)
+                if (args[i] == o)
+                    ++i;
+            continue;
+        }
+        out.push_back(args[i]);
+    }
+    return out;
+}
+
+struct Data {
+    app::StartResult start;
+    db::Database db;
+};
+
+std::optional<Data> openData(const Args &args, Context &ctx) {
+    auto start = prepareData(ctx);
+    if (!start)
+        return std::nullopt;
+    const std::string path = optionValue(args, "--db", start->databaseFile.string());
+    std::string error;
+    auto db = db::Database::open(path, &error);
+    if (!db) {
+        std::fprintf(ctx.err, "无法打开数据库 %s: %s\n", path.c_str(), error.c_str());
+        return std::nullopt;
+    }
+    return Data{std::move(*start), std::move(*db)};
+}
+
+/// The surname of a full name: --surname, else the baby's saved surname when the name starts with
+/// it, else its first character.
+std::optional<std::string> surnameFor(const Args &args, Context &ctx, const Data &data, const std::string &fullName) {
+    const std::string given = optionValue(args, "--surname");
+    if (!given.empty())
+        return gbkArgument(ctx, given);
+    if (auto ini = app::IniFile::load(data.start.dataFolder / app::kSettingsFile)) {
+        const std::string saved = app::savedSurname(*ini);
+        if (!saved.empty() && fullName.rfind(saved, 0) == 0)
+            return saved;
+    }
+    const auto pieces = numerology::splitCharacters(fullName);
+    return pieces.empty() ? std::string() : pieces.front();
+}
+
+int cmdReport(const Args &args, Context &ctx) {
+    const Args names = positional(args);
+    if (names.size() != 1) {
+        std::fprintf(ctx.err, "用法: divuza-cli report 全名 [--surname 姓] [--out 目录] [--condensed]\n");
+        return 2;
+    }
+    const auto fullName = gbkArgument(ctx, names[0]);
+    if (!fullName)
+        return 2;
+    auto data = openData(args, ctx);
+    if (!data)
+        return 1;
+    const auto surname = surnameFor(args, ctx, *data, app::withoutSpaces(*fullName));
+    if (!surname)
+        return 2;
+    const fs::path folder = optionValue(args, "--out", data->start.dataFolder.string());
+    const auto report = numerology::buildScoreReport(&data->db, folder, *fullName, *surname, app::surnameOriginText());
+    if (!report) {
+        std::fprintf(ctx.err, "名字至少要有两个字\n");
+        return 1;
+    }
+    const fs::path page =
+        folder / (hasFlag(args, "--condensed") ? numerology::kCondensedReportFile : numerology::kFullReportFile);
+    std::fprintf(ctx.out, "%s\n", page.string().c_str());
+    return 0;
+}
+
+int cmdExport(const Args &args, Context &ctx) {
+    const std::string format = optionValue(args, "--format");
+    const std::string out = optionValue(args, "--out");
+    const auto surname = gbkArgument(ctx, optionValue(args, "--surname"));
+    const auto mode = gbkArgument(ctx, optionValue(args, "--mode"));
+    if (!surname || !mode)
+        return 2;
+    if (out.empty() || app::withoutSpaces(*surname).empty() ||
+        (format != "csv" && format != "txt" && format != "xlsx")) {
+        std::fprintf(ctx.err, "用法: divuza-cli export --surname 姓 [--mode 经典|高分|明星|组合|诗词] "
+                              "--format csv|txt|xlsx --out 文件\n");
+        return 2;
+    }
+    auto data = openData(args, ctx);
+    if (!data)
+        return 1;
+    std::vector<lists::NameRow> rows;
+    int sequence = 0;
+    for (const auto &c : lists::storedNames(data->db, *surname, *mode))
+        rows.push_back(lists::nameRow(++sequence, c));
+    bool ok;
+    if (format == "xlsx")
+        ok = lists::writeWorkbook(out, rows);
+    else
+        ok = numerology::writeFileBytes(out, format == "csv" ? lists::csvText(rows)
+                                                             : lists::fixedWidthText(lists::nameRowTitles(), rows));
+    if (!ok) {
+        std::fprintf(ctx.err, "无法写入文件: %s\n", out.c_str());
+        return 1;
+    }
+    std::fprintf(ctx.out, "导出成功: %d 个名字 -> %s\n", sequence, out.c_str());
+    return 0;
+}
+
+int cmdFavourites(const Args &args, Context &ctx) {
+    const Args words = positional(args);
+    const std::string action = words.empty() ? "list" : words[0];
+    const bool needsName = action == "add" || action == "remove";
+    if ((action != "list" && !needsName) || words.size() != (needsName                            ? 2u
+                                                             : action == "list" && !words.empty() ? 1u
+                                                                                                  : 0u)) {
+        std::fprintf(ctx.err, "用法: divuza-cli favourites [add 全名 [--surname 姓] | list [--surname 姓] [--json] | "
+                              "remove 全名]\n");
+        return 2;
+    }
+    auto data = openData(args, ctx);
+    if (!data)
+        return 1;
+    if (action == "list") {
+        const auto surname = gbkArgument(ctx, optionValue(args, "--surname"));
+        if (!surname)
+            return 2;
+        const auto entries = lists::favouriteEntries(data->db, *surname);
+        if (hasFlag(args, "--json")) {
+            std::fprintf(ctx.out, "[");
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const auto page = lists::favouritePage(data->db, data->start.dataFolder, entries[i]);
+                std::fprintf(ctx.out, "%s\n  {\"名字\": %s, \"页面\": \"%s\"}", i ? "," : "",
+                             jsonString(lists::entryName(entries[i])).c_str(), page ? page->string().c_str() : "");
+            }
+            std::fprintf(ctx.out, "%s]\n", entries.empty() ? "" : "\n");
+        } else {
+            for (const auto &e : entries)
+                std::fprintf(ctx.out, "%s\n", utf8(e).c_str());
+        }
+        return 0;
+    }
+    const auto name = gbkArgument(ctx, words[1]);
+    if (!name)
+        return 2;
+    const std::string fullName = app::withoutSpaces(*name);
+    if (action == "add") {
+        const auto surname = surnameFor(args, ctx, *data, fullName);
+        if (!surname)
+            return 2;
+        const auto file =
+            lists::addFavourite(data->db, data->start.dataFolder, fullName, numerology::namePinyin(fullName, *surname),
+                                *surname, app::surnameOriginText());
+        if (!file) {
+            std::fprintf(ctx.err, "未能加入自选: %s\n", words[1].c_str());
+            return 1;
+        }
+        std::fprintf(ctx.out, "名字  %s  加入成功！\n", utf8(fullName).c_str());
+        return 0;
+    }
+    int removed = 0;
+    for (const auto &entry : lists::favouriteEntries(data->db, {}))
+        if (entry == fullName || lists::entryName(entry) == fullName)
+            removed += lists::removeFavourite(data->db, data->start.dataFolder, entry);
+    if (removed == 0) {
+        std::fprintf(ctx.err, "自选列表中没有 %s\n", utf8(fullName).c_str());
+        return 1;
+    }
+    std::fprintf(ctx.out, "已删除 %s (%d 条)\n", utf8(fullName).c_str(), removed);
+    return 0;
+}
+
+const bool registered = [] {
+    registerCommand({"report",
+                     "report 全名 [--surname 姓] [--out 目录] [--condensed]   写出名字评分页面(GBK)并显示其路径",
+                     cmdReport});
+    registerCommand(
+        {"export",
+         "export --surname 姓 [--mode 模式] --format csv|txt|xlsx --out 文件   导出已生成的名字(评分高的在前)",
+         cmdExport});
+    registerCommand({"favourites", "favourites [add 全名 | list | remove 全名] [--surname 姓] [--json]   管理自选名字",
+                     cmdFavourites});
+    return true;
+}();
+
+} // namespace
+} // namespace divuza::cli

@@ -1,0 +1,151 @@
+#include "lists/export.h"
+
+#include "text/gbk.h"
+
+#include <xlsxwriter.h>
+
+#include <cstdlib>
+
+namespace divuza::lists {
+namespace {
+
+std::string replaceDashes(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '-')
+            out += "―";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string withoutSpaces(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ')
+            out += c;
+    return out;
+}
+
+void pad(std::string &out, int count) {
+    if (count > 0)
+        out.append(static_cast<size_t>(count), ' ');
+}
+
+/// The twelve fields of a row as the comma-separated file has them (the grid cell splits in five).
+std::vector<std::string> fields(const NameRow &row) {
+    std::vector<std::string> out;
+    for (size_t c = 0; c < row.size(); ++c) {
+        if (c == 6) {
+            size_t start = 0;
+            const std::string &g = row[c];
+            while (true) {
+                const size_t comma = g.find(',', start);
+                out.push_back(g.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+                if (comma == std::string::npos)
+                    break;
+                start = comma + 1;
+            }
+        } else {
+            out.push_back(c == 4 || c == 5 ? replaceDashes(row[c]) : row[c]);
+        }
+    }
+    return out;
+}
+
+bool isNumber(const std::string &s) {
+    if (s.empty() || s.size() > 9)
+        return false;
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+int textWidth(std::string_view gbk) {
+    int count = 0;
+    bool f = false;
+    for (unsigned char b : gbk) {
+        const bool h = b >= 128 || b == '\r' || b == '\n';
+        if (!h || f)
+            ++count;
+        f = f != h;
+    }
+    return count;
+}
+
+std::string csvHeader() {
+    return "序号,名字,汉字拼音,汉字五行,汉字笔画,康熙笔画,天格,人格,地格,外格,总格,评分";
+}
+
+std::string csvText(const std::vector<NameRow> &rows) {
+    std::string out = csvHeader() + "\r\n";
+    for (const NameRow &row : rows) {
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                out += ',';
+            out += (c == 4 || c == 5) ? replaceDashes(row[c]) : row[c];
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string fixedWidthText(const std::vector<std::string> &titles, const std::vector<NameRow> &rows) {
+    std::string out;
+    for (size_t i = 0; i < titles.size(); ++i) {
+        const size_t column = i + 1;
+        const int width = (column <= 4 || column == 6) ? 16 : 8;
+        out += titles[i];
+        pad(out, width - textWidth(withoutSpaces(titles[i])));
+    }
+    out += "\r\n";
+    for (const NameRow &row : rows) {
+        for (const std::string &cell : row) {
+            out += cell;
+            pad(out, 16 - textWidth(withoutSpaces(cell)));
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool writeWorkbook(const std::filesystem::path &file, const std::vector<NameRow> &rows) {
+    lxw_workbook *book = workbook_new(file.string().c_str());
+    if (!book)
+        return false;
+    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format *bold = workbook_add_format(book);
+    format_set_bold(bold);
+    const std::string header = csvHeader();
+    size_t start = 0;
+    lxw_col_t col = 0;
+    while (start <= header.size()) {
+        const size_t comma = header.find(',', start);
+        const std::string title = header.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        worksheet_write_string(sheet, 0, col++, text::gbkToUtf8(title).c_str(), bold);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    lxw_row_t r = 1;
+    for (const NameRow &row : rows) {
+        col = 0;
+        for (const std::string &field : fields(row)) {
+            if (isNumber(field))
+                worksheet_write_number(sheet, r, col, std::strtod(field.c_str(), nullptr), nullptr);
+            else
+                worksheet_write_string(sheet, r, col, text::gbkToUtf8(field).c_str(), nullptr);
+            ++col;
+        }
+        ++r;
+    }
+    worksheet_set_column(sheet, 1, 2, 14, nullptr);
+    worksheet_set_column(sheet, 3, 5, 11, nullptr);
+    return workbook_close(book) == LXW_NO_ERROR;
+}
+
+} // namespace divuza::lists

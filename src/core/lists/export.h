@@ -1,0 +1,32 @@
+#pragma once
+// Exporting a list of name rows: the comma-separated file, the fixed-width text file and the
+// spreadsheet workbook. Rows and titles are GBK; the text files are written as GBK.
+#include "lists/name_rows.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace divuza::lists {
+
+/// The width a text takes in the fixed-width file, counted over its GBK bytes: ASCII counts 1, a
+/// two-byte character whose second byte is 128 or more counts 1, a CR LF pair counts 1.
+int textWidth(std::string_view gbk);
+
+/// The comma-separated text: the fixed header, then one line per row; "-" becomes "―" in the two
+/// stroke columns. Lines end with CR LF; nothing is quoted.
+std::string csvText(const std::vector<NameRow> &rows);
+
+/// The fixed-width text: the titles (16 wide for columns 1-4 and 6, 8 for the others) and the rows
+/// (every cell 16 wide), each cell padded by its width without spaces.
+std::string fixedWidthText(const std::vector<std::string> &titles, const std::vector<NameRow> &rows);
+
+/// Writes a workbook with the header of the comma-separated file and the same twelve fields a
+/// row (numbers as numbers). False when it could not be written.
+bool writeWorkbook(const std::filesystem::path &file, const std::vector<NameRow> &rows);
+
+/// The fixed header line of the comma-separated file (without the line end), GBK.
+std::string csvHeader();
+
+} // namespace divuza::lists

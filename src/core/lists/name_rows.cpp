@@ -1,0 +1,49 @@
+#include "lists/name_rows.h"
+
+#include "app/baby_profile.h"
+#include "db/database.h"
+
+namespace divuza::lists {
+
+std::vector<generation::NameCandidate> storedNames(db::Database &db, std::string_view surname, std::string_view mode) {
+    const std::string s = app::withoutSpaces(surname);
+    std::vector<db::Row> rows =
+        mode.empty()
+            ? db.query("SELECT * FROM \"生成名字\" WHERE \"姓氏\" = ? ORDER BY \"评分\" DESC, \"ID\"", {s})
+            : db.query("SELECT * FROM \"生成名字\" WHERE \"姓氏\" = ? AND \"模式\" = ? ORDER BY \"评分\" DESC, \"ID\"",
+                       {s, std::string(mode)});
+    std::vector<generation::NameCandidate> out;
+    out.reserve(rows.size());
+    for (const db::Row &r : rows) {
+        generation::NameCandidate c;
+        c.fullName = r.text("名字");
+        c.pinyin = r.text("汉字拼音");
+        c.elements = r.text("汉字五行");
+        c.strokes = r.text("汉字笔画");
+        c.kangxiStrokes = r.text("康熙笔画");
+        c.grids = r.text("五格");
+        c.score = static_cast<int>(std::strtol(r.text("评分").c_str(), nullptr, 10));
+        c.mode = r.text("模式");
+        c.surname = r.text("姓氏");
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+NameRow nameRow(int sequence, const generation::NameCandidate &c) {
+    return {std::to_string(sequence), c.fullName, c.pinyin, c.elements, c.strokes, c.kangxiStrokes, c.grids,
+            std::to_string(c.score)};
+}
+
+std::vector<std::string> nameRowTitles(std::string_view gridTitle) {
+    return {"序号",
+            "名字",
+            "汉字拼音",
+            "汉字五行",
+            "汉字笔画",
+            "康熙笔画",
+            gridTitle.empty() ? std::string("五格") : std::string(gridTitle),
+            "评分"};
+}
+
+} // namespace divuza::lists

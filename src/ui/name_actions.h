@@ -1,0 +1,105 @@
+#pragma once
+// The actions on a chosen name shared by every name list and window: the score report and its
+// window "名字评分", copying, favourites and the window "自选名字列表", the same-name web search,
+// exporting a list, and the window "查看各名字属性". One object per main window.
+#include <QModelIndex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QAbstractItemView;
+class QMenu;
+class QPrinter;
+class QTextBrowser;
+
+namespace divuza::ui {
+
+class MainWindow;
+class NameListView;
+class ScoreWindow;
+class FavouritesWindow;
+class NameAttributesWindow;
+
+class NameActions : public QObject {
+    Q_OBJECT
+public:
+    explicit NameActions(MainWindow &window);
+    ~NameActions() override;
+
+    /// The one object of a main window.
+    static NameActions *of(const MainWindow &window);
+
+    MainWindow &window() const { return window_; }
+
+    /// The current surname: the text of "编辑框姓氏" without spaces.
+    QString currentSurname() const;
+
+    /// Builds the report of a full name with the surname that splits it (the current surname when
+    /// empty), writes the pages and, when `show`, opens the report window. False when the name is
+    /// too short (the focus then goes to "编辑框名字评分姓").
+    bool showReport(const QString &fullName, const QString &surname = {}, bool show = true);
+    /// The name and surname of the report built last (the label "完整名字" shows the name).
+    QString reportName() const { return reportName_; }
+    QString reportSurname() const { return reportSurname_; }
+
+    /// Adds a name to the favourites with its reading; with `confirm`, says so in a message.
+    bool addFavourite(const QString &fullName, bool confirm);
+    FavouritesWindow *openFavourites();
+    void copyName(const QString &name);
+    /// Opens the browser on the same-name search; `checkOnline` first tests the connection.
+    void searchName(const QString &name, bool checkOnline);
+    NameAttributesWindow *openNameAttributes();
+
+    /// Where the selected name comes from: the main window's current page, or the window
+    /// "查看各名字属性".
+    enum class Source { MainWindow, Attributes };
+    /// The source list by the order: "超吉筛选", "超级筛选", then the window or page of the source.
+    QAbstractItemView *sourceList(Source source) const;
+    /// The selected name of the source list ("" when none).
+    QString selectedName(Source source) const;
+
+    /// The context menu "右键菜单" for a source (its five actions act on selectedName(source)).
+    QMenu *contextMenu(Source source);
+    /// Gives a list the context menu, double-click = report and, on the main window, the panel "图片框1".
+    void attachList(QAbstractItemView *list, Source source);
+
+    /// Exports a list (rows as shown) after asking for a file: the comma-separated (or workbook)
+    /// file and the fixed-width text file.
+    void exportListCsv(QAbstractItemView *list);
+    void exportListText(QAbstractItemView *list);
+
+    /// Hooks: the surname-origin look-up run before a report from the score page (sets the
+    /// program-wide text), the dictionary page of a character (HTML), and the file chooser of the
+    /// exports (tests answer it without a dialog).
+    std::function<void(const std::string &surnameGbk)> lookupSurnameOrigin;
+    std::function<QString(const QString &character)> characterPage;
+    std::function<QString(QWidget *parent, const QString &caption, const QString &filter, const QString &suffix)>
+        chooseSaveFile;
+    /// Opens a URL in the browser (tests record it instead).
+    std::function<void(const QString &url)> openUrl;
+
+    /// The search address of "so搜同名" for a name: the configured host ("网络"/"搜索地址" in
+    /// divuza.ini, else https://www.so.com) + "/s?q=" + the name, percent-encoded.
+    QString searchUrl(const QString &name) const;
+
+    /// Prints an HTML view's page on a printer (print preview and "打印" use it).
+    static void printHtml(QTextBrowser *view, QPrinter *printer);
+    static void printPreview(QTextBrowser *view, QWidget *parent);
+    static void printWithDialog(QTextBrowser *view, QWidget *parent);
+
+private:
+    void showPanel(QAbstractItemView *list, const QModelIndex &index);
+
+    MainWindow &window_;
+    QPointer<ScoreWindow> score_;
+    QPointer<FavouritesWindow> favourites_;
+    QPointer<NameAttributesWindow> attributes_;
+    QPointer<QMenu> menus_[2]; // of the main window and of "查看各名字属性"
+    QString reportName_, reportSurname_;
+};
+
+
+} // namespace divuza::ui

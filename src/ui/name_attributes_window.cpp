@@ -1,0 +1,83 @@
+#include "ui/name_attributes_window.h"
+
+#include "app/program_state.h"
+#include "lists/name_rows.h"
+#include "ui/main_window.h"
+#include "ui/name_actions.h"
+#include "ui/name_list.h"
+#include "ui/text.h"
+
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace divuza::ui {
+
+NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent)
+    : QWidget(parent, Qt::Window), actions_(actions) {
+    setObjectName(QStringLiteral("查看各名字属性"));
+    setWindowTitle(QStringLiteral("查看各名字属性"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(786, 573);
+    auto *layout = new QVBoxLayout(this);
+    list_ = new NameListView(QStringLiteral("超级列表框查看各名字属性"), false, this);
+    layout->addWidget(list_, 1);
+    auto *row = new QHBoxLayout();
+    const auto add = [&](const char *name, const char *text) {
+        auto *b = new QPushButton(QString::fromUtf8(text), this);
+        b->setObjectName(QString::fromUtf8(name));
+        row->addWidget(b);
+        return b;
+    };
+    add("超吉筛选", "超[吉]筛选");
+    add("超级筛选", "超级筛选");
+    QPushButton *sheet = add("导出名字(电子表格)", "导出名字(电子表格)");
+    QPushButton *text = add("导出名字(文本)", "导出名字(文本)");
+    row->addStretch();
+    layout->addLayout(row);
+    connect(sheet, &QPushButton::clicked, this, [this] { actions_.exportListCsv(list_); });
+    connect(text, &QPushButton::clicked, this, [this] { actions_.exportListText(list_); });
+    actions_.attachList(list_, NameActions::Source::Attributes);
+
+    if (db::Database *db = actions_.window().database())
+        pending_ = lists::storedNames(*db, toGbk(actions_.currentSurname()).value_or(std::string()));
+    app::cancelFlag() = false;
+    timer_ = new QTimer(this);
+    timer_->setInterval(0);
+    connect(timer_, &QTimer::timeout, this, &NameAttributesWindow::addSlice);
+    timer_->start();
+}
+
+NameAttributesWindow::~NameAttributesWindow() {
+    app::cancelFlag() = true;
+}
+
+bool NameAttributesWindow::filling() const {
+    return timer_->isActive();
+}
+
+void NameAttributesWindow::addSlice() {
+    // Rows go in a few milliseconds at a time; the window handles its events in between.
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<generation::NameCandidate> slice;
+    while (next_ < pending_.size() && clock.elapsed() < 10 && !app::cancelFlag())
+        slice.push_back(pending_[next_++]);
+    list_->names()->append(slice);
+    if (next_ >= pending_.size() || app::cancelFlag()) {
+        timer_->stop();
+        pending_.clear();
+        emit filled();
+    }
+}
+
+void NameAttributesWindow::closeEvent(QCloseEvent *event) {
+    app::cancelFlag() = true;
+    actions_.window().show();
+    QWidget::closeEvent(event);
+}
+
+} // namespace divuza::ui

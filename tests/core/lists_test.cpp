@@ -1,0 +1,150 @@
+#include "lists/export.h"
+#include "lists/favourites.h"
+#include "lists/name_rows.h"
+
+#include "db/database.h"
+#include "db/schema.h"
+#include "generation/engine.h"
+#include "numerology/characters.h"
+#include "numerology/score_report.h"
+#include "test_dir.h"
+#include "text/gbk.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace divuza;
+using namespace divuza::lists;
+
+namespace {
+
+std::string readFile(const std::filesystem::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const NameRow kExampleRow = {"1", "李明轩", "lǐ míng xuān ", "火-水-土", "7-8-7", "7-8-10", "8,15,18,11,25", "100"};
+
+class ListsDbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto opened = db::Database::open(dir / "newdata.dll");
+        ASSERT_TRUE(opened && db::createSchema(*opened));
+        db.emplace(std::move(*opened));
+    }
+    divuza::testing::TestDir dir;
+    std::optional<db::Database> db;
+};
+
+} // namespace
+
+TEST(Export, CsvRowOfTheWorkedExample) {
+    const std::string csv = csvText({kExampleRow});
+    EXPECT_EQ(csv, "序号,名字,汉字拼音,汉字五行,汉字笔画,康熙笔画,天格,人格,地格,外格,总格,评分\r\n"
+                   "1,李明轩,lǐ míng xuān ,火-水-土,7―8―7,7―8―10,8,15,18,11,25,100\r\n");
+    EXPECT_EQ(csvText({}), csvHeader() + "\r\n"); // an empty list gives the header alone
+}
+
+TEST(Export, TextWidth) {
+    const struct Case {
+        const char *text;
+        int width;
+    } cases[] = {
+        {"", 0},     {"abc", 3},      {"李明轩", 3}, {"lǐmíngxuān", 10},
+        {"\r\n", 1}, {"\x81\x40", 1}, {"序号", 2},   {"五格_天人地外总", 8},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(textWidth(c.text), c.width) << text::gbkToUtf8(c.text);
+}
+
+TEST(Export, FixedWidthPadding) {
+    const std::string text = fixedWidthText(nameRowTitles(), {kExampleRow});
+    const std::string header = std::string("序号") + std::string(14, ' ') + "名字" + std::string(14, ' ') + "汉字拼音" +
+                               std::string(12, ' ') + "汉字五行" + std::string(12, ' ') + "汉字笔画" +
+                               std::string(4, ' ') + "康熙笔画" + std::string(12, ' ') + "五格" + std::string(6, ' ') +
+                               "评分" + std::string(6, ' ') + "\r\n";
+    ASSERT_EQ(text.substr(0, header.size()), header);
+    const std::string row = text.substr(header.size());
+    // 李明轩 counts 3 and gets 13 spaces; the pinyin is measured without its spaces (10) but keeps them.
+    EXPECT_EQ(row.substr(0, 16 + 6 + 13), "1" + std::string(15, ' ') + "李明轩" + std::string(13, ' '));
+    EXPECT_NE(row.find("lǐ míng xuān " + std::string(6, ' ') + "火-水-土"), std::string::npos);
+    EXPECT_EQ(row.substr(row.size() - 2), "\r\n");
+    // A title wider than its column gets no padding.
+    EXPECT_EQ(fixedWidthText({"1", "甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未"}, {}),
+              "1" + std::string(15, ' ') + "甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午未\r\n");
+    EXPECT_EQ(fixedWidthText(nameRowTitles(), {}), header); // an empty list: the header alone
+}
+
+TEST(Export, WorkbookIsWrittenOrRefused) {
+    divuza::testing::TestDir dir;
+    ASSERT_TRUE(writeWorkbook(dir / "names.xlsx", {kExampleRow, kExampleRow}));
+    const std::string bytes = readFile(dir / "names.xlsx");
+    EXPECT_EQ(bytes.substr(0, 2), "PK"); // a zip package
+    EXPECT_FALSE(writeWorkbook(dir / "missing-folder" / "names.xlsx", {kExampleRow}));
+}
+
+TEST_F(ListsDbTest, StoredNamesBestFirstPerSurnameAndMode) {
+    const struct Row {
+        const char *name, *surname, *mode;
+        int score;
+    } rows[] = {{"李甲", "李", "高分", 90},
+                {"李乙", "李", "明星", 95},
+                {"李丙", "李", "高分", 99},
+                {"王丁", "王", "高分", 100},
+                {"李戊", "李", "高分", 90}};
+    for (const Row &r : rows) {
+        generation::NameCandidate c = generation::scoreName(r.name, r.surname, generation::Mode::HighScore);
+        c.score = r.score;
+        c.mode = r.mode;
+        ASSERT_TRUE(generation::scoreAndStore(*db, c));
+    }
+    const auto names = [](const std::vector<generation::NameCandidate> &v) {
+        std::string s;
+        for (const auto &c : v)
+            s += c.fullName + " ";
+        return s;
+    };
+    EXPECT_EQ(names(storedNames(*db, "李", "高分")), "李丙 李甲 李戊 "); // equal scores keep the stored order
+    EXPECT_EQ(names(storedNames(*db, " 李 ")), "李丙 李乙 李甲 李戊 ");
+    EXPECT_EQ(names(storedNames(*db, "张")), "");
+    const auto first = storedNames(*db, "李", "高分").front();
+    EXPECT_EQ(nameRow(1, first), (NameRow{"1", "李丙", first.pinyin, first.elements, first.strokes, first.kangxiStrokes,
+                                          first.grids, "99"}));
+}
+
+TEST_F(ListsDbTest, FavouritesAddListShowAndDelete) {
+    const std::string pinyin = numerology::pinyinOf("李明轩");
+    const auto file = addFavourite(*db, dir.path(), "李明轩", pinyin, "李", "");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(*file, "lǐmíngxuān李明轩.htm");
+    ASSERT_TRUE(addFavourite(*db, dir.path(), "李明轩", pinyin, "李", "")); // twice: two rows, one entry
+    ASSERT_TRUE(addFavourite(*db, dir.path(), "王芳", numerology::pinyinOf("王芳"), "王", ""));
+    EXPECT_EQ(db->queryOne("SELECT count(*) FROM 自选列表")->integer(0), 3);
+
+    const std::string entry = "李明轩_" + pinyin;
+    EXPECT_EQ(favouriteEntries(*db, "李"), std::vector<std::string>{entry});
+    EXPECT_EQ(favouriteEntries(*db, "").size(), 2u); // an empty surname lists every favourite
+    EXPECT_EQ(entryName(entry), "李明轩");
+    const auto page = favouritePage(*db, dir.path(), entry);
+    ASSERT_TRUE(page);
+    EXPECT_NE(readFile(*page).find("<font class=\"fontcolor1\">轩</font>"), std::string::npos); // 李明轩's report
+
+    EXPECT_EQ(removeFavourite(*db, dir.path(), entry), 2);
+    EXPECT_FALSE(std::filesystem::exists(*page));
+    EXPECT_TRUE(favouriteEntries(*db, "李").empty());
+
+    // Deleting a surname's favourites keeps their pages.
+    const auto wang = favouritePage(*db, dir.path(), favouriteEntries(*db, "王").at(0));
+    ASSERT_TRUE(wang);
+    EXPECT_EQ(removeSurnameFavourites(*db, " 王"), 1);
+    EXPECT_TRUE(favouriteEntries(*db, "").empty());
+    EXPECT_TRUE(std::filesystem::exists(*wang));
+    EXPECT_TRUE(readFile(writeBlankPage(dir.path())).empty());
+}
+
+TEST(Favourites, NamesWithTheSamePinyinKeepSeparatePages) {
+    EXPECT_NE(favouriteFileName("李明", "lǐ míng "), favouriteFileName("李铭", "lǐ míng "));
+    EXPECT_EQ(favouriteEntry("李明", "lǐ míng "), "李明_lǐ míng ");
+    EXPECT_EQ(entryName("李明"), "李明");
+}
