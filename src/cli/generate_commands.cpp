@@ -1,5 +1,6 @@
 // divuza-cli generate / combine: name generation runs as the window makes them.
 #include "app/baby_profile.h"
+#include "text/gbk_text.h"
 #include "app/program_state.h"
 #include "calendar/birth_chart.h"
 #include "cli/commands.h"
@@ -152,7 +153,7 @@ int cmdCombine(const Args &args, Context &ctx) {
     auto chars = gbkArgument(ctx, optionValue(args, "--chars"));
     if (!surname || !chars)
         return 2;
-    if (app::withoutSpaces(*surname).empty()) {
+    if (text::withoutSpaces(*surname).empty()) {
         std::fprintf(ctx.err, "用法: divuza-cli combine --surname 姓 --chars 文字 [--json] [--db 路径]\n");
         return 2;
     }

@@ -1,6 +1,7 @@
 // divuza-cli report / export / favourites: the score report, the exports and the favourites as
 // the windows make them.
 #include "app/baby_profile.h"
+#include "text/gbk_text.h"
 #include "app/ini_file.h"
 #include "app/program_state.h"
 #include "cli/commands.h"
@@ -78,7 +79,7 @@ int cmdReport(const Args &args, Context &ctx) {
     auto data = openData(args, ctx);
     if (!data)
         return 1;
-    const auto surname = surnameFor(args, ctx, *data, app::withoutSpaces(*fullName));
+    const auto surname = surnameFor(args, ctx, *data, text::withoutSpaces(*fullName));
     if (!surname)
         return 2;
     const fs::path folder = optionValue(args, "--out", data->start.dataFolder.string());
@@ -100,7 +101,7 @@ int cmdExport(const Args &args, Context &ctx) {
     const auto mode = gbkArgument(ctx, optionValue(args, "--mode"));
     if (!surname || !mode)
         return 2;
-    if (out.empty() || app::withoutSpaces(*surname).empty() ||
+    if (out.empty() || text::withoutSpaces(*surname).empty() ||
         (format != "csv" && format != "txt" && format != "xlsx")) {
         std::fprintf(ctx.err, "用法: divuza-cli export --surname 姓 [--mode 经典|高分|明星|组合|诗词] "
                               "--format csv|txt|xlsx --out 文件\n");
@@ -163,7 +164,7 @@ int cmdFavourites(const Args &args, Context &ctx) {
     const auto name = gbkArgument(ctx, words[1]);
     if (!name)
         return 2;
-    const std::string fullName = app::withoutSpaces(*name);
+    const std::string fullName = text::withoutSpaces(*name);
     if (action == "add") {
         const auto surname = surnameFor(args, ctx, *data, fullName);
         if (!surname)

@@ -1,4 +1,5 @@
 #include "ui/baby_page.h"
+#include "text/gbk_text.h"
 
 #include "app/ini_file.h"
 #include "app/program_state.h"
@@ -291,7 +292,7 @@ void BabyPage::onSurnameEdited() {
     p.surname = *gbk;
     app::applySurnameElements(p, [this](const std::string &ch) { return elementOf_ ? elementOf_(ch) : std::string(); });
     const QString cleaned = gbkText(p.surname);
-    if (cleaned != surname_->text() && app::withoutSpaces(*gbk).size() <= 4 && app::withoutSpaces(*gbk).size() != 3) {
+    if (cleaned != surname_->text() && text::withoutSpaces(*gbk).size() <= 4 && text::withoutSpaces(*gbk).size() != 3) {
         updating_ = true;
         surname_->setText(cleaned);
         updating_ = false;
@@ -349,8 +350,8 @@ bool BabyPage::save() {
         return false;
     }
     if (favourableOf_)
-        app::setCurrentFavourable(app::withoutSpaces(favourableOf_(p)));
-    p.fixedCharacter = app::withoutSpaces(p.fixedCharacter);
+        app::setCurrentFavourable(text::withoutSpaces(favourableOf_(p)));
+    p.fixedCharacter = text::withoutSpaces(p.fixedCharacter);
     fixedChar_->setText(gbkText(p.fixedCharacter));
     if (p.autoMatch) {
         app::applyAutoMatch(p, app::currentFavourable());
@@ -365,7 +366,7 @@ bool BabyPage::save() {
     const auto folder = window_.startResult().dataFolder;
     const auto file = folder / app::kSettingsFile;
     app::IniFile ini = app::IniFile::load(file).value_or(app::IniFile());
-    const std::string surname = app::withoutSpaces(p.surname);
+    const std::string surname = text::withoutSpaces(p.surname);
     if (surname != app::savedSurname(ini))
         emit surnameChangedBySave();
     std::error_code ec;
@@ -384,7 +385,7 @@ bool BabyPage::save() {
 }
 
 void BabyPage::copyToOtherPages(const app::BabyProfile &p) {
-    const QString s = gbkText(app::withoutSpaces(p.surname));
+    const QString s = gbkText(text::withoutSpaces(p.surname));
     for (const char *name : {"编辑框名字评分姓", "编辑框生辰八字姓"})
         if (auto *box = window_.findChild<QLineEdit *>(QString::fromUtf8(name)))
             box->setText(s);

@@ -1,4 +1,5 @@
 #include "ui/generation_pages.h"
+#include "text/gbk_text.h"
 
 #include "app/program_state.h"
 #include "db/database.h"
@@ -348,7 +349,7 @@ void GenerationPages::generate() {
         tools::lookupSurnameOrigin(*db, p.surname);
     if (id == English || id == Nickname)
         return; // these windows come with their own tools
-    const bool hasSurname = !app::withoutSpaces(p.surname).empty();
+    const bool hasSurname = !text::withoutSpaces(p.surname).empty();
     if (!hasSurname) {
         window_.showPage(1);
         if (auto *box = window_.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏")))

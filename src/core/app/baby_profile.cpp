@@ -1,4 +1,5 @@
 #include "app/baby_profile.h"
+#include "text/gbk_text.h"
 
 namespace divuza::app {
 namespace {
@@ -53,39 +54,16 @@ int elementIndex(std::string_view element) {
     return -1;
 }
 
-std::string withoutSpaces(std::string_view gbk) {
-    std::string out;
-    for (size_t i = 0; i < gbk.size();) {
-        const unsigned char c = static_cast<unsigned char>(gbk[i]);
-        if (c >= 0x81 && i + 1 < gbk.size()) {
-            if (!(c == 0xA1 && static_cast<unsigned char>(gbk[i + 1]) == 0xA1)) // ideographic space
-                out.append(gbk.substr(i, 2));
-            i += 2;
-        } else {
-            if (c != ' ')
-                out += static_cast<char>(c);
-            ++i;
-        }
-    }
-    return out;
-}
-
-size_t characterLength(std::string_view gbk) {
-    size_t n = 0;
-    for (size_t i = 0; i < gbk.size(); ++n)
-        i += static_cast<unsigned char>(gbk[i]) >= 0x81 && i + 1 < gbk.size() ? 2 : 1;
-    return n;
-}
 
 std::optional<Refusal> checkProfile(const BabyProfile &p) {
-    const std::string s = withoutSpaces(p.surname);
+    const std::string s = text::withoutSpaces(p.surname);
     const bool compound = s.size() == 4;
     if (s.size() >= 5)
         return Refusal{"姓氏不能超过3个字", FocusControl::Surname};
     if (s.size() < 2)
         return Refusal{"请输入姓氏", FocusControl::Surname};
     // One Chinese character exactly: a stray letter would otherwise become part of every name.
-    if (p.fixedOn && !isOneChineseCharacter(withoutSpaces(p.fixedCharacter)))
+    if (p.fixedOn && !isOneChineseCharacter(text::withoutSpaces(p.fixedCharacter)))
         return Refusal{"勾选自定义某字时，请输入一个汉字", FocusControl::FixedCharacter};
     if (p.nameLength == "二字" && compound)
         return Refusal{"复姓不可选择总长为两个字的名字", FocusControl::NameLength};
@@ -134,7 +112,7 @@ std::string savedSurname(const IniFile &ini) { return ini.value(kSettingsSection
 
 void writeProfile(IniFile &ini, const BabyProfile &p) {
     const char *sec = kSettingsSection;
-    ini.set(sec, "姓氏", withoutSpaces(p.surname));
+    ini.set(sec, "姓氏", text::withoutSpaces(p.surname));
     ini.set(sec, "几个字", p.nameLength);
     ini.set(sec, "性别", p.male ? "男" : "女");
     ini.set(sec, "年", p.year);
@@ -144,7 +122,7 @@ void writeProfile(IniFile &ini, const BabyProfile &p) {
     ini.set(sec, "分", p.minute);
     ini.set(sec, "是否自定义", yesNo(p.fixedOn));
     ini.set(sec, "限定第几个字", p.fixedPosition);
-    ini.set(sec, "限定字", withoutSpaces(p.fixedCharacter));
+    ini.set(sec, "限定字", text::withoutSpaces(p.fixedCharacter));
     for (int i = 0; i < kElementCount; ++i)
         ini.set(sec, kElementKeys[i], yesNo(p.elements[i]));
     ini.set(sec, "自动匹配喜用神", yesNo(p.autoMatch));

@@ -2,6 +2,7 @@
 // The baby information as the page holds it, its checks before saving, and its form in the
 // settings file (section "个人信息" of divuza.ini). All texts are GBK.
 #include "app/ini_file.h"
+#include "text/gbk_text.h"
 
 #include <array>
 #include <optional>
@@ -45,12 +46,6 @@ std::string elementName(int index);
 /// The box index of an element name, or -1.
 int elementIndex(std::string_view element);
 
-/// Removes every space (ASCII and ideographic) from a GBK text.
-std::string withoutSpaces(std::string_view gbk);
-
-/// Number of characters of a GBK text by the byte rule (a Chinese character is two bytes).
-size_t characterLength(std::string_view gbk);
-
 /// The checks that come before the birth chart is computed, in order; the first that fails.
 std::optional<Refusal> checkProfile(const BabyProfile &p);
 
@@ -80,7 +75,7 @@ BabyProfile readProfile(const IniFile &ini, BabyProfile current);
 
 // ---- implementation of the template ----
 template <class ElementOf> void applySurnameElements(BabyProfile &p, ElementOf elementOfChar) {
-    const std::string s = withoutSpaces(p.surname);
+    const std::string s = text::withoutSpaces(p.surname);
     const size_t n = s.size();
     if (n > 4 || n == 3)
         return;

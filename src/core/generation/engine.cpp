@@ -1,4 +1,5 @@
 #include "generation/engine.h"
+#include "text/gbk_text.h"
 
 #include "db/database.h"
 #include "numerology/characters.h"
@@ -17,7 +18,7 @@ struct Shape {
 };
 
 Shape drawShape(const RunShape &shape, const AttemptOptions &o, std::string_view pool, std::mt19937 &rng) {
-    const std::string surname = app::withoutSpaces(o.surname);
+    const std::string surname = text::withoutSpaces(o.surname);
     const bool compound = surname.size() == 4;
     const std::string &f = o.fixedCharacter;
     const std::string &p = o.fixedPosition;
@@ -119,8 +120,8 @@ std::optional<int> threshold(const RunShape &shape, const AttemptOptions &o) {
 
 NameCandidate scoreName(std::string_view fullName, std::string_view surname, Mode mode) {
     NameCandidate c;
-    c.fullName = app::withoutSpaces(fullName);
-    c.surname = app::withoutSpaces(surname);
+    c.fullName = text::withoutSpaces(fullName);
+    c.surname = text::withoutSpaces(surname);
     c.score = numerology::nameScoreValue(c.fullName, c.surname).value_or(0);
     c.elements = numerology::elementString(c.fullName);
     c.pinyin = numerology::namePinyin(c.fullName, c.surname);
@@ -138,11 +139,11 @@ AttemptResult generateAttempt(const RunShape &shape, const AttemptOptions &o, st
         result.settingsError = std::move(s.error);
         return result;
     }
-    std::string fullName = app::withoutSpaces(o.surname);
+    std::string fullName = text::withoutSpaces(o.surname);
     for (const std::string &g : s.given)
         fullName += g;
-    fullName = app::withoutSpaces(fullName);
-    const std::string surname = app::withoutSpaces(o.surname);
+    fullName = text::withoutSpaces(fullName);
+    const std::string surname = text::withoutSpaces(o.surname);
 
     const int score = numerology::nameScoreValue(fullName, surname).value_or(0);
     if (const auto t = threshold(shape, o); t && !(score - *t > kTolerance))
@@ -183,7 +184,7 @@ std::vector<std::string> combinationCharacters(std::string_view text) {
 }
 
 std::vector<std::string> combinationNames(std::string_view surname, const std::vector<std::string> &characters) {
-    const std::string s = app::withoutSpaces(surname);
+    const std::string s = text::withoutSpaces(surname);
     std::vector<std::string> names;
     names.reserve(characters.size() * characters.size());
     for (const auto &a : characters)

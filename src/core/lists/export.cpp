@@ -1,4 +1,6 @@
 #include "lists/export.h"
+#include "text/gbk_text.h"
+#include "app/baby_profile.h"
 
 #include "text/gbk.h"
 
@@ -17,14 +19,6 @@ std::string replaceDashes(std::string_view s) {
         else
             out += c;
     }
-    return out;
-}
-
-std::string withoutSpaces(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        if (c != ' ')
-            out += c;
     return out;
 }
 
@@ -100,13 +94,13 @@ std::string fixedWidthText(const std::vector<std::string> &titles, const std::ve
         const size_t column = i + 1;
         const int width = (column <= 4 || column == 6) ? 16 : 8;
         out += titles[i];
-        pad(out, width - textWidth(withoutSpaces(titles[i])));
+        pad(out, width - textWidth(text::withoutSpaces(titles[i])));
     }
     out += "\r\n";
     for (const NameRow &row : rows) {
         for (const std::string &cell : row) {
             out += cell;
-            pad(out, 16 - textWidth(withoutSpaces(cell)));
+            pad(out, 16 - textWidth(text::withoutSpaces(cell)));
         }
         out += "\r\n";
     }

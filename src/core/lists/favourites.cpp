@@ -1,4 +1,5 @@
 #include "lists/favourites.h"
+#include "text/gbk_text.h"
 
 #include "app/baby_profile.h"
 #include "db/database.h"
@@ -29,11 +30,11 @@ fs::path favouritesFolder(const fs::path &dataFolder) {
 }
 
 std::string favouriteFileName(std::string_view fullName, std::string_view pinyin) {
-    return app::withoutSpaces(pinyin) + app::withoutSpaces(fullName) + ".htm";
+    return text::withoutSpaces(pinyin) + text::withoutSpaces(fullName) + ".htm";
 }
 
 std::string favouriteEntry(std::string_view fullName, std::string_view pinyin) {
-    return app::withoutSpaces(fullName) + "_" + std::string(pinyin);
+    return text::withoutSpaces(fullName) + "_" + std::string(pinyin);
 }
 
 std::string entryName(std::string_view entry) {
@@ -58,7 +59,7 @@ std::optional<std::string> addFavourite(db::Database &db, const fs::path &dataFo
 }
 
 std::vector<std::string> favouriteEntries(db::Database &db, std::string_view surname) {
-    const std::string s = app::withoutSpaces(surname);
+    const std::string s = text::withoutSpaces(surname);
     // One entry per name, in the order the names were first added.
     const auto rows = s.empty() ? db.query("SELECT \"名字\" FROM \"自选列表\" GROUP BY \"名字\" ORDER BY MIN(\"ID\")")
                                 : db.query("SELECT \"名字\" FROM \"自选列表\" WHERE \"名字\" LIKE ? GROUP BY \"名字\" "
@@ -89,7 +90,7 @@ int removeFavourite(db::Database &db, const fs::path &dataFolder, std::string_vi
 }
 
 int removeSurnameFavourites(db::Database &db, std::string_view surname) {
-    if (!db.exec("DELETE FROM \"自选列表\" WHERE \"名字\" LIKE ?", {anywhere(app::withoutSpaces(surname))}))
+    if (!db.exec("DELETE FROM \"自选列表\" WHERE \"名字\" LIKE ?", {anywhere(text::withoutSpaces(surname))}))
         return 0;
     return db.changes();
 }

@@ -1,4 +1,5 @@
 #include "lists/name_rows.h"
+#include "text/gbk_text.h"
 
 #include "app/baby_profile.h"
 #include "db/database.h"
@@ -6,7 +7,7 @@
 namespace divuza::lists {
 
 std::vector<generation::NameCandidate> storedNames(db::Database &db, std::string_view surname, std::string_view mode) {
-    const std::string s = app::withoutSpaces(surname);
+    const std::string s = text::withoutSpaces(surname);
     std::vector<db::Row> rows =
         mode.empty()
             ? db.query("SELECT * FROM \"生成名字\" WHERE \"姓氏\" = ? ORDER BY \"评分\" DESC, \"ID\"", {s})

@@ -1,4 +1,5 @@
 #include "numerology/score_report.h"
+#include "text/gbk_text.h"
 
 #include "app/baby_profile.h"
 #include "db/database.h"
@@ -210,8 +211,8 @@ std::string verdictOf(int score) {
 std::optional<ScoreReportData> collectScoreReport(db::Database *db, std::string_view fullName, std::string_view surname,
                                                   std::string surnameOrigin) {
     ScoreReportData d;
-    d.fullName = app::withoutSpaces(fullName);
-    d.surname = app::withoutSpaces(surname);
+    d.fullName = text::withoutSpaces(fullName);
+    d.surname = text::withoutSpaces(surname);
     if (d.fullName.size() < 4)
         return std::nullopt;
     d.surnameOrigin = std::move(surnameOrigin);

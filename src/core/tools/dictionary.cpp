@@ -1,4 +1,6 @@
 #include "tools/dictionary.h"
+#include "text/gbk_text.h"
+#include "app/baby_profile.h"
 
 #include "app/startup.h"
 #include "text/gbk.h"
@@ -11,14 +13,6 @@ namespace {
 bool passesUnchanged(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == ',' ||
            c == '-' || c == '.' || c == '/' || c == '@' || c == '_';
-}
-
-std::string withoutSpaces(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        if (c != ' ')
-            out += c;
-    return out;
 }
 
 } // namespace
@@ -41,7 +35,7 @@ std::string percentEncodeUtf8(std::string_view gbk) {
 }
 
 std::string dictionaryPage(db::Database &db, std::string_view textGbk) {
-    const std::string t = withoutSpaces(textGbk);
+    const std::string t = text::withoutSpaces(textGbk);
     std::string jijie, xiangjie;
     if (auto row = db.queryOne("SELECT \"jijie\", \"xiangjie\" FROM \"字典\" WHERE \"zi\" = ?", {t})) {
         jijie = row->text(0);
@@ -57,7 +51,7 @@ std::filesystem::path dictionaryPagePath() {
 }
 
 std::filesystem::path lookupCharacter(db::Database &db, std::string_view textGbk, std::filesystem::path pagePath) {
-    const std::string t = withoutSpaces(textGbk);
+    const std::string t = text::withoutSpaces(textGbk);
     if (t.empty())
         return {};
     if (pagePath.empty())

@@ -1,4 +1,6 @@
 #include "tools/surname_origin.h"
+#include "text/gbk_text.h"
+#include "app/baby_profile.h"
 
 #include "app/packed_data.h"
 #include "app/program_state.h"
@@ -11,14 +13,6 @@
 
 namespace divuza::tools {
 namespace {
-
-std::string withoutSpaces(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        if (c != ' ')
-            out += c;
-    return out;
-}
 
 // The preload thread; joined at exit (it is short) so that it never outlives the state it uses.
 struct Preload {
@@ -51,7 +45,7 @@ std::string lookupSurnameOrigin(db::Database &db, std::string_view surname, Call
     std::unique_lock<std::mutex> lock(app::programLock(), std::defer_lock);
     if (caller == Caller::PreloadThread)
         lock.lock();
-    const std::string s = withoutSpaces(surname);
+    const std::string s = text::withoutSpaces(surname);
     std::string packed;
     if (auto row = db.queryOne("SELECT \"内容\" FROM \"姓氏起源\" WHERE \"姓氏\" = ?", {s}))
         packed = row->bytes(0);
