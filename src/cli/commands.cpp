@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "app/files.h"
 #include "app/packed_data.h"
 #include "db/database.h"
 #include "app/embedded_assets.h"
@@ -20,21 +21,7 @@ std::map<std::string, CommandInfo> &registry() {
     return r;
 }
 
-bool readFile(const std::string &path, std::string &out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
 
-bool writeFile(const std::string &path, const std::string &bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
 
 int usage(Context &ctx) {
     std::fprintf(ctx.out, "用法: divuza-cli <命令> [参数]\n\n命令:\n");
@@ -57,17 +44,18 @@ int packOrUnpack(const Args &args, Context &ctx, bool packing) {
         std::fprintf(ctx.err, "用法: divuza-cli %s 输入文件 输出文件\n", packing ? "pack" : "unpack");
         return 2;
     }
-    std::string in;
-    if (!readFile(args[0], in)) {
+    const auto read = app::readFileBytes(args[0]);
+    if (!read) {
         std::fprintf(ctx.err, "无法读取文件: %s\n", args[0].c_str());
         return 1;
     }
+    const std::string &in = *read;
     const std::string out = packing ? app::pack(in) : app::unpack(in);
     if (!packing && out.empty() && !in.empty()) {
         std::fprintf(ctx.err, "不是有效的压缩数据: %s\n", args[0].c_str());
         return 1;
     }
-    if (!writeFile(args[1], out)) {
+    if (!app::writeFileBytes(args[1], out)) {
         std::fprintf(ctx.err, "无法写入文件: %s\n", args[1].c_str());
         return 1;
     }

@@ -1,6 +1,7 @@
 // divuza-cli report / export / favourites: the score report, the exports and the favourites as
 // the windows make them.
 #include "app/baby_profile.h"
+#include "app/files.h"
 #include "text/gbk_text.h"
 #include "app/ini_file.h"
 #include "app/program_state.h"
@@ -118,7 +119,7 @@ int cmdExport(const Args &args, Context &ctx) {
     if (format == "xlsx")
         ok = lists::writeWorkbook(out, rows);
     else
-        ok = numerology::writeFileBytes(out, format == "csv" ? lists::csvText(rows)
+        ok = app::writeFileBytes(out, format == "csv" ? lists::csvText(rows)
                                                              : lists::fixedWidthText(lists::nameRowTitles(), rows));
     if (!ok) {
         std::fprintf(ctx.err, "无法写入文件: %s\n", out.c_str());

@@ -1,4 +1,5 @@
 #include "ui/name_actions.h"
+#include "app/files.h"
 
 #include "app/ini_file.h"
 #include "app/program_state.h"
@@ -397,7 +398,7 @@ void NameActions::exportListCsv(QAbstractItemView *list) {
     const std::filesystem::path path = file.toStdString();
     const bool ok = file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
                         ? lists::writeWorkbook(path, rows)
-                        : numerology::writeFileBytes(path, lists::csvText(rows));
+                        : app::writeFileBytes(path, lists::csvText(rows));
     if (ok)
         QMessageBox::information(&window_, QStringLiteral("特别提示"), QStringLiteral("导出成功　　"));
     else
@@ -409,7 +410,7 @@ void NameActions::exportListText(QAbstractItemView *list) {
                                         QStringLiteral("txt"));
     if (file.isEmpty())
         return;
-    const bool ok = numerology::writeFileBytes(
+    const bool ok = app::writeFileBytes(
         file.toStdString(), lists::fixedWidthText(shownTitles(list->model()), shownRows(list->model())));
     if (ok)
         QMessageBox::information(&window_, QStringLiteral("特别提示"), QStringLiteral("导出成功　　"));

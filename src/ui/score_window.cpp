@@ -1,6 +1,7 @@
 #include "ui/score_window.h"
 
 #include "numerology/score_report.h"
+#include "tools/nowomen.h"
 #include "ui/html_view.h"
 #include "ui/name_actions.h"
 #include "ui/text.h"
@@ -51,9 +52,8 @@ ScoreWindow::ScoreWindow(NameActions &actions, const std::filesystem::path &data
     connect(origin, &QPushButton::clicked, this, [this] { showFile(numerology::kSurnameOriginFile); });
     connect(condensed, &QPushButton::clicked, this, [this] { showFile(numerology::kCondensedReportFile); });
     connect(noWomen, &QPushButton::clicked, this, [this] {
-        numerology::writeNoWomenPage(folder_);
         // A plain text, not markup: shown as text.
-        QFile file(QString::fromStdString((folder_ / numerology::kNoWomenFile).string()));
+        QFile file(QString::fromStdString(tools::writeNoWomenPage(folder_).string()));
         if (file.open(QIODevice::ReadOnly)) {
             QStringDecoder decode("GB18030");
             view_->setPlainText(decode.decode(file.readAll()));

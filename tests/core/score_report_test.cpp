@@ -1,4 +1,5 @@
 #include "numerology/score_report.h"
+#include "tools/nowomen.h"
 
 #include "db/database.h"
 #include "db/schema.h"
@@ -165,14 +166,14 @@ TEST_F(ScoreReportTest, MissingRowsLeaveEmptyTextsAndPagesAreValidGbk) {
     clearThreeTalentCache();
     ASSERT_TRUE(buildScoreReport(&*db, dir.path(), "张伟", "张", ""));
     ASSERT_TRUE(buildScoreReport(nullptr, dir.path(), "李明轩", "李", "")); // no database at all
-    writeNoWomenPage(dir.path());
-    for (const char *file : {kFullReportFile, kCondensedReportFile, kNoWomenFile}) {
+    divuza::tools::writeNoWomenPage(dir.path());
+    for (const char *file : {kFullReportFile, kCondensedReportFile, "nowomen.htm"}) {
         const std::string bytes = readFile(dir / file);
         ASSERT_FALSE(bytes.empty()) << file;
         const std::string utf8 = text::gbkToUtf8(bytes);
         EXPECT_EQ(utf8.find("\xEF\xBF\xBD"), std::string::npos) << file; // no U+FFFD
         EXPECT_EQ(text::utf8ToGbk(utf8), bytes) << file;
     }
-    EXPECT_EQ(readFile(dir / kNoWomenFile).rfind("关于女性不宜数理:", 0), 0u);
+    EXPECT_EQ(readFile(dir / "nowomen.htm").rfind("关于女性不宜数理:", 0), 0u);
     EXPECT_NE(readFile(dir / kFullReportFile).find("（<font color=red></font>）"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/files.h"
 #include "app/packed_data.h"
 #include "db/schema.h"
 #include "text/gbk.h"
@@ -20,14 +21,6 @@ fs::path envPath(const char *name, const fs::path &fallbackUnderHome) {
     return fs::path(home && *home ? home : "/") / fallbackUnderHome;
 }
 
-bool writeFile(const fs::path &file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
 
 fs::path normalised(const fs::path &p) {
     std::error_code ec;
@@ -81,7 +74,7 @@ fs::path chooseDataFolder(const DataRoots &roots) {
     std::error_code ec;
     const fs::path primary = roots.primary / "divuza" / "data";
     fs::create_directories(primary, ec);
-    if (writeFile(primary / "1.txt", {}))
+    if (writeFileBytes(primary / "1.txt", {}))
         return primary / "";
     const fs::path fallback = roots.fallback / "divuza" / "data";
     fs::create_directories(fallback, ec);
@@ -93,7 +86,7 @@ DatabaseState ensureDatabase(const fs::path &dataFolder, std::string_view packed
     const fs::path file = dataFolder / kDatabaseFile;
     if (!fs::exists(file, ec)) {
         // A broken packed copy writes an empty file, as the original did; opening it then fails.
-        return writeFile(file, unpack(packed)) ? DatabaseState::Written : DatabaseState::Failed;
+        return writeFileBytes(file, unpack(packed)) ? DatabaseState::Written : DatabaseState::Failed;
     }
     auto db = db::Database::open(file);
     if (!db)
@@ -101,7 +94,7 @@ DatabaseState ensureDatabase(const fs::path &dataFolder, std::string_view packed
     if (db::dataVersion(*db) >= shippedVersion)
         return DatabaseState::Unchanged;
     const fs::path shipped = dataFolder / "newdata.shipped.tmp";
-    if (!writeFile(shipped, unpack(packed)))
+    if (!writeFileBytes(shipped, unpack(packed)))
         return DatabaseState::Failed;
     const bool ok = db::replaceReferenceTables(*db, shipped, shippedVersion);
     fs::remove(shipped, ec);
@@ -140,7 +133,7 @@ bool writeLauncher(const fs::path &applicationsFolder, const fs::path &executabl
                               reinterpret_cast<const char *>(u8"朗禾取名软件") + "\nComment=" +
                               reinterpret_cast<const char *>(u8"宝宝取名助手") + "\nExec=" + quoted +
                               "\nTerminal=false\nCategories=Utility;\n";
-    return writeFile(file, entry);
+    return writeFileBytes(file, entry);
 }
 
 } // namespace divuza::app

@@ -1,4 +1,5 @@
 #include "lists/favourites.h"
+#include "app/files.h"
 #include "text/gbk_text.h"
 
 #include "app/baby_profile.h"
@@ -99,7 +100,7 @@ fs::path writeBlankPage(const fs::path &dataFolder) {
     std::error_code ec;
     fs::create_directories(favouritesFolder(dataFolder), ec);
     const fs::path file = favouritesFolder(dataFolder) / "123.htm";
-    numerology::writeFileBytes(file, {});
+    app::writeFileBytes(file, {});
     return file;
 }
 

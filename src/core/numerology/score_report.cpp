@@ -1,4 +1,6 @@
 #include "numerology/score_report.h"
+
+#include "app/files.h"
 #include "text/gbk_text.h"
 
 #include "app/baby_profile.h"
@@ -282,26 +284,7 @@ std::string condensedReportHtml(const ScoreReportData &d) {
     return s;
 }
 
-std::string noWomenText() {
-    return "关于女性不宜数理:\r\n"
-           "姓名中的数理：21、23、26、28、29、33、39，是工作好、有官运、领导才能强的数理，对工作和事业有帮助，"
-           "因此我们取名中常选用有这些数理的姓名，这是有一定道理的。\r\n"
-           "旧时的姓名学认为，这些数理刚强好胜、独立自主，用在女性的名字里会使她性格过于要强，不利于持家与婚姻，"
-           "所以把它们列为“女性不宜”的数理。这种说法产生于男主外、女主内的年代，反映的是那时人们对女性的期望。\r\n"
-           "今天的社会，女性与男性一样读书求学、参加工作、承担责任，许多女性在事业上独当一面，担任管理和领导职务。"
-           "独立、果断、有主见，正是现代女性在工作和生活中需要的品质。\r\n"
-           "因此，我们认为上述数理对女性同样适用，不必再有“不宜”之说。为女孩取名时，如果名字的其他方面都很满意，"
-           "完全不必因为含有这些数理而放弃；它们所代表的进取与担当，同样可以帮助女孩在学业和事业上有所成就。\r\n";
-}
 
-bool writeFileBytes(const std::filesystem::path &file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
 
 std::optional<ScoreReportData> buildScoreReport(db::Database *db, const std::filesystem::path &folder,
                                                 std::string_view fullName, std::string_view surname,
@@ -312,16 +295,11 @@ std::optional<ScoreReportData> buildScoreReport(db::Database *db, const std::fil
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     // Overwritten on every report; a failed write shows as a missing or old page.
-    writeFileBytes(folder / kFullReportFile, fullReportHtml(*data));
-    writeFileBytes(folder / kCondensedReportFile, condensedReportHtml(*data));
-    writeFileBytes(folder / kSurnameOriginFile, data->surnameOrigin);
+    app::writeFileBytes(folder / kFullReportFile, fullReportHtml(*data));
+    app::writeFileBytes(folder / kCondensedReportFile, condensedReportHtml(*data));
+    app::writeFileBytes(folder / kSurnameOriginFile, data->surnameOrigin);
     return data;
 }
 
-std::filesystem::path writeNoWomenPage(const std::filesystem::path &folder) {
-    const auto file = folder / kNoWomenFile;
-    writeFileBytes(file, noWomenText());
-    return file;
-}
 
 } // namespace divuza::numerology

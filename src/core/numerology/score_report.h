@@ -54,25 +54,16 @@ std::optional<ScoreReportData> collectScoreReport(db::Database *db, std::string_
 /// The pages' texts.
 std::string fullReportHtml(const ScoreReportData &data);
 std::string condensedReportHtml(const ScoreReportData &data);
-/// The plain text of "nowomen.htm".
-std::string noWomenText();
 
 /// File names of the pages inside the data folder.
 inline constexpr const char *kFullReportFile = "mzpf.htm";
 inline constexpr const char *kCondensedReportFile = "mzpfjj.htm";
 inline constexpr const char *kSurnameOriginFile = "xsqy.htm";
-inline constexpr const char *kNoWomenFile = "nowomen.htm";
 
 /// Collects the report and writes the full, condensed and surname-origin pages into `folder`
 /// (each overwritten). Empty when the name is too short (nothing is written).
 std::optional<ScoreReportData> buildScoreReport(db::Database *db, const std::filesystem::path &folder,
                                                 std::string_view fullName, std::string_view surname,
                                                 std::string surnameOrigin);
-
-/// Writes "nowomen.htm" into `folder` and gives its path.
-std::filesystem::path writeNoWomenPage(const std::filesystem::path &folder);
-
-/// Writes bytes to a file, replacing it. False when the file could not be written whole.
-bool writeFileBytes(const std::filesystem::path &file, std::string_view bytes);
 
 } // namespace divuza::numerology

@@ -1,4 +1,5 @@
 #include "tools/dictionary.h"
+#include "app/files.h"
 #include "text/gbk_text.h"
 #include "app/baby_profile.h"
 
@@ -57,8 +58,7 @@ std::filesystem::path lookupCharacter(db::Database &db, std::string_view textGbk
     if (pagePath.empty())
         pagePath = dictionaryPagePath();
     const std::string page = dictionaryPage(db, t);
-    std::ofstream out(pagePath, std::ios::binary | std::ios::trunc);
-    out.write(page.data(), static_cast<std::streamsize>(page.size()));
+    app::writeFileBytes(pagePath, page); // a failed write leaves the view empty
     return pagePath;
 }
 

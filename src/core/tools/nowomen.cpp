@@ -1,4 +1,5 @@
 #include "tools/nowomen.h"
+#include "app/files.h"
 
 #include <fstream>
 
@@ -22,9 +23,7 @@ std::string noWomenText() {
 std::filesystem::path writeNoWomenPage(const std::filesystem::path &dataFolder) {
     const auto file = dataFolder / "nowomen.htm";
     const std::string text = noWomenText();
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return out ? file : std::filesystem::path();
+    return app::writeFileBytes(file, text) ? file : std::filesystem::path();
 }
 
 } // namespace divuza::tools

@@ -1,4 +1,5 @@
 #include "tools/surname_origin.h"
+#include "app/files.h"
 #include "text/gbk_text.h"
 #include "app/baby_profile.h"
 
@@ -101,9 +102,7 @@ bool ensureSurnameOriginPage(const std::filesystem::path &dataFolder, db::Databa
     if (!replace && std::filesystem::exists(file, ec))
         return true;
     const std::string page = surnameOriginPage(db);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(page.data(), static_cast<std::streamsize>(page.size()));
-    return static_cast<bool>(out);
+    return app::writeFileBytes(file, page);
 }
 
 } // namespace divuza::tools
