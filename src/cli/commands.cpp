@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace divuza::cli {
 namespace {
@@ -139,9 +137,7 @@ std::optional<db::Database> openDatabase(const Args &args, Context &ctx) {
         path = start->databaseFile.string();
     } else if (!std::filesystem::exists(path)) {
         // A new file starts as a copy of the shipped database, as the data folder's does.
-        std::ofstream out(path, std::ios::binary);
-        const std::string bytes = app::unpack(app::packedDatabase());
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        app::writeFileBytes(path, app::unpack(app::packedDatabase()));
     }
     std::string error;
     auto db = db::Database::open(path, &error);

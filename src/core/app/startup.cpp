@@ -7,7 +7,6 @@
 #include "tools/surname_origin.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 #include <unistd.h>
 

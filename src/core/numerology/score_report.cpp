@@ -7,7 +7,6 @@
 #include "db/database.h"
 #include "numerology/characters.h"
 
-#include <fstream>
 
 namespace divuza::numerology {
 namespace {

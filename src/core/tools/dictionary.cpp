@@ -6,7 +6,6 @@
 #include "app/startup.h"
 #include "text/gbk.h"
 
-#include <fstream>
 
 namespace divuza::tools {
 namespace {

@@ -1,7 +1,6 @@
 #include "tools/nowomen.h"
 #include "app/files.h"
 
-#include <fstream>
 
 namespace divuza::tools {
 

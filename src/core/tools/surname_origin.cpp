@@ -8,7 +8,6 @@
 #include "text/gbk.h"
 
 #include <atomic>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
