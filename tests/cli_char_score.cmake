@@ -1,19 +1,5 @@
 # divuza-cli char and score: the worked names, text and JSON output.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-set(ENV{XDG_DATA_HOME} ${WORK}/data)
-set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
-
-function(expect_output expected)
-  execute_process(COMMAND ${CLI} ${ARGN} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${ARGN}: exit code ${rc}")
-  endif()
-  string(FIND "${out}" "${expected}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${ARGN}: expected '${expected}' in:\n${out}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cmake/cli_test_setup.cmake)
 
 expect_output("五格\t8,15,18,11,25\n" score 李明轩 --surname 李)
 expect_output("三才\t金土金\t吉\n评分\t100\n" score 李明轩 --surname 李)

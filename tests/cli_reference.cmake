@@ -1,19 +1,5 @@
 # divuza-cli origin, dict and poems end to end.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-set(ENV{XDG_DATA_HOME} ${WORK}/data)
-set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
-
-function(expect_output expected)
-  execute_process(COMMAND ${CLI} ${ARGN} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${ARGN}: exit code ${rc}")
-  endif()
-  string(FIND "${out}" "${expected}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${ARGN}: expected '${expected}' in:\n${out}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/cmake/cli_test_setup.cmake)
 
 expect_output("赵\n姓氏起源：\n　　出自嬴姓。" origin " 赵 ")
 expect_output("<font color=red size=6><b>赵</b></font><br><b>姓氏起源：</b><br>" origin 赵 --html)
