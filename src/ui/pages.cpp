@@ -13,6 +13,8 @@
 #include "ui/text.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLayout>
 
 namespace divuza::ui {
 
@@ -41,6 +43,19 @@ void installPages(MainWindow &window) {
     buildCalendarPages(window);
     buildChartQueryForm(window);
     installReferenceTools(window);
+
+    // Tools that are not available yet say so instead of showing an empty page.
+    for (int i = 0;; ++i) {
+        QWidget *tool = window.toolPage(i);
+        if (!tool)
+            break;
+        if (tool->layout() && tool->layout()->count() == 0) {
+            auto *note = new QLabel(QStringLiteral("“%1”尚未开通，敬请期待。").arg(tool->objectName()), tool);
+            note->setAlignment(Qt::AlignCenter);
+            note->setStyleSheet(QStringLiteral("color: #888;"));
+            tool->layout()->addWidget(note);
+        }
+    }
 }
 
 } // namespace divuza::ui
