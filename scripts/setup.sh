@@ -4,9 +4,9 @@
 set -euo pipefail
 PKGS=(
   build-essential cmake pkg-config git
-  qt6-base-dev libqt6sql6-sqlite qt6-tools-dev qt6-tools-dev-tools libgl-dev
+  qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev sqlite3 zlib1g-dev libcurl4-openssl-dev libcpp-httplib-dev libxlsxwriter-dev
+  libsqlite3-dev sqlite3 zlib1g-dev libxlsxwriter-dev
   fonts-noto-cjk xvfb xauth imagemagick
   python3
 )
