@@ -21,7 +21,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -209,7 +208,13 @@ private slots:
 
         // Double-click opens the report of that row.
         NameListView *star = pages->list(generation::Mode::Star);
-        emit star->doubleClicked(star->names()->index(0, 1));
+        w.show();
+        w.showPage(9);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect cell = star->visualRect(star->names()->index(0, 1));
+        // A real double-click: a click, then the second press arriving as a double-click.
+        QTest::mouseClick(star->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QTest::mouseDClick(star->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QTRY_VERIFY(w.findChild<ScoreWindow *>(QStringLiteral("名字评分")));
         QCOMPARE(actions->reportName(), QStringLiteral("李明星"));
 
