@@ -83,8 +83,8 @@ void MainWindow::buildToolBar() {
     const Button buttons[] = {
         {"开始取名", QStyle::SP_MediaPlay, 0},         {"生辰八字", QStyle::SP_FileDialogDetailedView, 10},
         {"名字评分", QStyle::SP_DialogApplyButton, 3}, {"自选列表", QStyle::SP_DirHomeIcon, -1},
-        {"新华字典", QStyle::SP_FileDialogContentsView, -1}, {"趣味工具", QStyle::SP_DesktopIcon, 4},
-        {"紫微斗数", QStyle::SP_ComputerIcon, 8},      {"万年历", QStyle::SP_FileDialogInfoView, -1},
+        {"新华字典", QStyle::SP_FileDialogContentsView, -1}, {"趣味工具", QStyle::SP_FileDialogListView, 4},
+        {"紫微斗数", QStyle::SP_FileIcon, 8},      {"万年历", QStyle::SP_FileDialogInfoView, -1},
     };
     for (const Button &b : buttons) {
         const QString text = QString::fromUtf8(b.text);
