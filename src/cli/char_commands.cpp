@@ -34,22 +34,6 @@ std::optional<std::string> positional(const Args &args, std::initializer_list<co
     return std::nullopt;
 }
 
-std::string jsonString(const std::string &utf8) {
-    std::string out = "\"";
-    for (char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ')
@@ -57,13 +41,6 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-/// The argument as GBK, or a message and nothing when it has characters GBK lacks.
-std::optional<std::string> gbkArgument(const std::string &utf8, Context &ctx) {
-    auto gbk = text::utf8ToGbk(utf8);
-    if (!gbk)
-        std::fprintf(ctx.err, "无法用 GBK 表示的字符: %s\n", text::firstNonGbkCharacter(utf8).c_str());
-    return gbk;
-}
 
 int cmdChar(const Args &args, Context &ctx) {
     const auto arg = positional(args, {});
@@ -71,7 +48,7 @@ int cmdChar(const Args &args, Context &ctx) {
         std::fprintf(ctx.err, "用法: divuza-cli char 汉字 [--json]\n");
         return 2;
     }
-    const auto gbk = gbkArgument(*arg, ctx);
+    const auto gbk = gbkArgument(ctx, *arg);
     if (!gbk)
         return 1;
     const bool json = hasFlag(args, "--json");
@@ -86,9 +63,10 @@ int cmdChar(const Args &args, Context &ctx) {
         const int strokes = num::simplifiedStrokes(piece), kangxi = num::kangxiStrokes(piece);
         if (json) {
             out += first ? "" : ",";
-            out += "\n  {\"char\": " + jsonString(ch) + ", \"pinyin\": " + jsonString(pinyin) +
-                   ", \"strokes\": " + std::to_string(strokes) + ", \"kangxi\": " + std::to_string(kangxi) +
-                   ", \"element\": " + jsonString(element) + ", \"traditional\": " + jsonString(traditional) + "}";
+            out += "\n  {\"char\": " + jsonString(piece) + ", \"pinyin\": " +
+                   jsonString(trimmed(num::pinyinOf(piece))) + ", \"strokes\": " + std::to_string(strokes) +
+                   ", \"kangxi\": " + std::to_string(kangxi) + ", \"element\": " + jsonString(num::elementOf(piece)) +
+                   ", \"traditional\": " + jsonString(num::traditionalForm(piece)) + "}";
         } else {
             out += ch + "\t" + pinyin + "\t" + std::to_string(strokes) + "\t" + std::to_string(kangxi) + "\t" +
                    element + "\t" + traditional + "\n";
@@ -107,12 +85,12 @@ int cmdScore(const Args &args, Context &ctx) {
         std::fprintf(ctx.err, "用法: divuza-cli score 姓名 [--surname 姓] [--db 数据库文件] [--json]\n");
         return 2;
     }
-    const auto name = gbkArgument(*arg, ctx);
+    const auto name = gbkArgument(ctx, *arg);
     if (!name)
         return 1;
     std::string surname;
     if (const std::string s = optionValue(args, "--surname"); !s.empty()) {
-        const auto g = gbkArgument(s, ctx);
+        const auto g = gbkArgument(ctx, s);
         if (!g)
             return 1;
         surname = *g;
@@ -124,18 +102,9 @@ int cmdScore(const Args &args, Context &ctx) {
             }
     }
 
-    std::filesystem::path dbFile = optionValue(args, "--db");
-    if (dbFile.empty()) {
-        const auto start = prepareData(ctx);
-        if (!start)
-            return 1;
-        dbFile = start->databaseFile;
-    }
-    auto db = db::Database::open(dbFile);
-    if (!db) {
-        std::fprintf(ctx.err, "无法打开数据库: %s\n", dbFile.string().c_str());
+    auto db = openDatabase(args, ctx);
+    if (!db)
         return 1;
-    }
 
     const num::FiveGrids grids = num::computeFiveGrids(*name, surname);
     const std::string sancai = num::threeTalentOf(grids);
@@ -151,13 +120,13 @@ int cmdScore(const Args &args, Context &ctx) {
         std::string gridsJson, luckJson;
         for (const auto &g : gridValues) {
             gridsJson += (gridsJson.empty() ? "" : ", ") + (g ? std::to_string(*g) : std::string("null"));
-            luckJson += (luckJson.empty() ? "" : ", ") + jsonString(g ? gbkToUtf8(num::gridLuck(*g)) : "");
+            luckJson += (luckJson.empty() ? "" : ", ") + jsonString(g ? num::gridLuck(*g) : "");
         }
-        out = "{\"name\": " + jsonString(gbkToUtf8(*name)) + ", \"surname\": " + jsonString(gbkToUtf8(surname)) +
-              ", \"pinyin\": " + jsonString(pinyin) + ", \"elements\": " + jsonString(elements) +
-              ", \"strokes\": " + jsonString(strokes) + ", \"kangxi\": " + jsonString(kangxi) + ", \"grids\": [" +
-              gridsJson + "], \"luck\": [" + luckJson + "], \"sancai\": " + jsonString(gbkToUtf8(sancai)) +
-              ", \"sancaiClass\": " + jsonString(gbkToUtf8(sancaiClass)) +
+        out = "{\"name\": " + jsonString(*name) + ", \"surname\": " + jsonString(surname) +
+              ", \"pinyin\": " + jsonString(trimmed(num::namePinyin(*name, surname))) +
+              ", \"elements\": " + jsonString(num::elementString(*name)) + ", \"strokes\": " + jsonString(strokes) +
+              ", \"kangxi\": " + jsonString(kangxi) + ", \"grids\": [" + gridsJson + "], \"luck\": [" + luckJson +
+              "], \"sancai\": " + jsonString(sancai) + ", \"sancaiClass\": " + jsonString(sancaiClass) +
               ", \"score\": " + (score ? std::to_string(*score) : std::string("null")) + "}\n";
     } else {
         out = "名字\t" + gbkToUtf8(*name) + "\n姓氏\t" + gbkToUtf8(surname) + "\n拼音\t" + pinyin + "\n五行\t" +
