@@ -67,17 +67,19 @@ bool isAscii(std::string_view s) {
     return true;
 }
 
-void appendUtf8(std::string &out, uint32_t cp) {
+// Writes the UTF-8 form of a code point below 0x10000 at `p`; gives the position after it.
+char *putUtf8(char *p, uint32_t cp) {
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
+        *p++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *p++ = static_cast<char>(0xC0 | (cp >> 6));
+        *p++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *p++ = static_cast<char>(0xE0 | (cp >> 12));
+        *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return p;
 }
 
 // Decodes one UTF-8 sequence at `i`; gives its code point and length, or length 0 when invalid.
@@ -146,12 +148,13 @@ std::string gbkToUtf8(std::string_view gbk) {
     if (isAscii(gbk))
         return std::string(gbk);
     const Tables &t = tables();
-    std::string out;
-    out.reserve(gbk.size() * 3 / 2 + 4);
+    // Every input byte gives at most three output bytes (a broken byte gives U+FFFD).
+    std::string out(gbk.size() * 3, '\0');
+    char *p = out.data();
     for (size_t i = 0; i < gbk.size();) {
         const unsigned char c = static_cast<unsigned char>(gbk[i]);
         if (c < 0x80) {
-            out += static_cast<char>(c);
+            *p++ = static_cast<char>(c);
             ++i;
             continue;
         }
@@ -164,9 +167,10 @@ std::string gbkToUtf8(std::string_view gbk) {
             if (u)
                 len = 2;
         }
-        appendUtf8(out, u ? u : 0xFFFD); // a broken byte becomes U+FFFD and decoding goes on
+        p = putUtf8(p, u ? u : 0xFFFD); // a broken byte becomes U+FFFD and decoding goes on
         i += len;
     }
+    out.resize(static_cast<size_t>(p - out.data()));
     return out;
 }
 
