@@ -85,6 +85,12 @@ private slots:
             QTest::qWait(50);
             w.grab().save(QStringLiteral("%1/page%2.png").arg(dir).arg(i));
         }
+        w.showPage(4);
+        for (int i = 0; w.toolPage(i); ++i) {
+            w.showToolPage(i);
+            QTest::qWait(50);
+            w.grab().save(QStringLiteral("%1/tool%2.png").arg(dir).arg(i));
+        }
     }
 
     void firstActivationOpensTheDatabase() {
