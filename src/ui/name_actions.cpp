@@ -41,6 +41,7 @@
 #include <QUrl>
 
 #include <future>
+#include <memory>
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -260,22 +261,32 @@ QString NameActions::searchUrl(const QString &name) const {
 
 void NameActions::searchName(const QString &name, bool checkOnline) {
     const QString url = searchUrl(name);
-    if (checkOnline) {
-        const QUrl u(url);
-        const std::string host = u.host().toStdString();
-        const std::string port = std::to_string(u.port(u.scheme() == QLatin1String("http") ? 80 : 443));
-        // The test runs off the window thread; the window keeps handling its events meanwhile.
-        auto online = std::async(std::launch::async, [host, port] { return reachable(host, port, 1500); });
-        while (online.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!online.get()) {
+    if (!checkOnline) {
+        if (openUrl)
+            openUrl(url);
+        return;
+    }
+    const QUrl u(url);
+    const std::string host = u.host().toStdString();
+    const std::string port = std::to_string(u.port(u.scheme() == QLatin1String("http") ? 80 : 443));
+    // The online test runs off the window thread; a timer looks for its answer, so the window
+    // goes on working meanwhile.
+    auto online = std::make_shared<std::future<bool>>(
+        std::async(std::launch::async, [host, port] { return reachable(host, port, 1500); }));
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll, online, url] {
+        if (online->wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            return;
+        poll->deleteLater();
+        if (!online->get()) {
             QMessageBox::warning(&window_, QStringLiteral("未检测到网络"),
                                  QStringLiteral("您的电脑未连接网络，请连接后再试！"));
             return;
         }
-    }
-    if (openUrl)
-        openUrl(url);
+        if (openUrl)
+            openUrl(url);
+    });
+    poll->start(20);
 }
 
 NameAttributesWindow *NameActions::openNameAttributes() {
