@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -105,7 +104,6 @@ TEST(Signs, YearlyFortuneLengthAndSections) {
         }
         // the commentary before the sections has paragraphs of its own
         EXPECT_FALSE(lines[first - 1].empty()) << a;
-        std::cout << "animal " << a << ": " << chars << " characters\n";
     }
 }
 
