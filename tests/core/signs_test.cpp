@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace divuza::calendar;
 
@@ -49,6 +50,60 @@ TEST(Signs, YearlyFortunes) {
         const std::string t = yearlyFortuneTextOf(a);
         for (const char *section : {"事业运：", "财运：", "感情运：", "健康运：", "贵人运：", "平安运："})
             EXPECT_NE(t.find(section), std::string::npos) << a << section;
+    }
+}
+
+// Each text is 1,240 to 1,550 characters (GBK: a lead byte of 0x81 or more starts a two-byte
+// character; four-byte GB18030 sequences are not GBK and fail) and ends with the six rated
+// sections in order, each a heading with five stars and one paragraph.
+TEST(Signs, YearlyFortuneLengthAndSections) {
+    const char *const sections[] = {"事业运：", "财运：", "感情运：", "健康运：", "贵人运：", "平安运："};
+    const std::string full = "★", empty = "☆";
+    for (int a = 0; a < 12; ++a) {
+        const std::string t = yearlyFortuneTextOf(a);
+        size_t chars = 0;
+        bool gbkOnly = true;
+        for (size_t i = 0; i < t.size(); ++chars) {
+            const auto b = static_cast<unsigned char>(t[i]);
+            if (b < 0x80) {
+                ++i;
+                continue;
+            }
+            const auto next = i + 1 < t.size() ? static_cast<unsigned char>(t[i + 1]) : 0;
+            if (next >= 0x30 && next <= 0x39)
+                gbkOnly = false;
+            i += 2;
+        }
+        EXPECT_TRUE(gbkOnly) << a;
+        EXPECT_GE(chars, 1240u) << a;
+        EXPECT_LE(chars, 1550u) << a;
+
+        std::vector<std::string> lines;
+        for (size_t p = 0;;) {
+            const size_t e = t.find("\r\n", p);
+            lines.push_back(t.substr(p, e == std::string::npos ? std::string::npos : e - p));
+            if (e == std::string::npos)
+                break;
+            p = e + 2;
+        }
+        ASSERT_GE(lines.size(), 12u) << a;
+        const size_t first = lines.size() - 12;
+        for (size_t k = 0; k < 6; ++k) {
+            const std::string &heading = lines[first + 2 * k];
+            const std::string name = sections[k];
+            ASSERT_EQ(heading.rfind(name, 0), 0u) << a << " " << heading;
+            std::string stars = heading.substr(name.size());
+            int count = 0;
+            while (!stars.empty() && (stars.rfind(full, 0) == 0 || stars.rfind(empty, 0) == 0)) {
+                stars.erase(0, full.size());
+                ++count;
+            }
+            EXPECT_TRUE(stars.empty()) << a << " " << heading;
+            EXPECT_EQ(count, 5) << a << " " << heading;
+            EXPECT_FALSE(lines[first + 2 * k + 1].empty()) << a << " " << name;
+        }
+        // the commentary before the sections has paragraphs of its own
+        EXPECT_FALSE(lines[first - 1].empty()) << a;
     }
 }
 
