@@ -18,7 +18,6 @@ namespace {
 
 namespace cal = divuza::calendar;
 
-std::string u8(const std::string &gbk) { return text::gbkToUtf8(gbk); }
 
 bool validDate(int y, int m, int d) {
     if (m < 1 || m > 12 || d < 1)
@@ -136,8 +135,8 @@ int cmdPillars(const Args &args, Context &ctx) {
             out = "超出历法范围（1901-02-19 至 2048-12-31）";
             return false;
         }
-        out = momentText(t) + "\t" + u8(p.yearName) + "\t" + u8(p.monthName) + "\t" + u8(p.dayName) + "\t" +
-              u8(p.hourName) + "\n";
+        out = momentText(t) + "\t" + utf8(p.yearName) + "\t" + utf8(p.monthName) + "\t" + utf8(p.dayName) + "\t" +
+              utf8(p.hourName) + "\n";
         return true;
     });
     return rc == 2 ? usageError(ctx, kPillarsUsage) : rc;
@@ -159,7 +158,7 @@ int cmdTerms(const Args &args, Context &ctx) {
     }
     for (int y = first; y <= last; ++y)
         for (int n = 1; n <= 24; ++n)
-            std::fprintf(ctx.out, "%d\t%d\t%s\t%s\n", y, n, u8(cal::solarTermName(n)).c_str(),
+            std::fprintf(ctx.out, "%d\t%d\t%s\t%s\n", y, n, utf8(cal::solarTermName(n)).c_str(),
                          momentText(cal::solarTermMoment(y, n)).c_str());
     return 0;
 }
@@ -204,15 +203,6 @@ int cmdSolar(const Args &args, Context &ctx) {
     return 0;
 }
 
-std::string jsonString(const std::string &s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
 
 int cmdChart(const Args &args, Context &ctx) {
     const bool json = hasFlag(args, "--json");
@@ -238,21 +228,21 @@ int cmdChart(const Args &args, Context &ctx) {
             {"strengthVerdict", &c.strengthVerdict},       {"favourableElements", &c.favourableElements},
             {"sameKindLine", &c.sameKindLine},             {"otherKindLine", &c.otherKindLine},
         };
-        const std::string pillars[4] = {u8(a.pillars.yearName), u8(a.pillars.monthName), u8(a.pillars.dayName),
-                                        u8(a.pillars.hourName)};
+        const std::string pillars[4] = {a.pillars.yearName, a.pillars.monthName, a.pillars.dayName,
+                                        a.pillars.hourName}; // GBK
         if (json) {
             out = "{\"moment\":" + jsonString(momentText(t)) + ",\"pillars\":[";
             for (int i = 0; i < 4; ++i)
                 out += (i ? "," : "") + jsonString(pillars[i]);
             out += "]";
             for (const auto &[name, value] : fields)
-                out += std::string(",\"") + name + "\":" + jsonString(u8(*value));
+                out += std::string(",\"") + name + "\":" + jsonString(*value);
             out += "}\n";
         } else {
             const char sep = stdinMode ? '\t' : '\n';
-            out = pillars[0] + " " + pillars[1] + " " + pillars[2] + " " + pillars[3];
+            out = utf8(pillars[0] + " " + pillars[1] + " " + pillars[2] + " " + pillars[3]);
             for (const auto &field : fields)
-                out += sep + u8(*field.second);
+                out += sep + utf8(*field.second);
             out += "\n";
         }
         return true;

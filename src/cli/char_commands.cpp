@@ -17,22 +17,6 @@ namespace {
 namespace num = numerology;
 using text::gbkToUtf8;
 
-/// The first argument that is neither a flag nor the value of an option that takes one.
-std::optional<std::string> positional(const Args &args, std::initializer_list<const char *> valued) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        bool takesValue = false;
-        for (const char *v : valued)
-            takesValue = takesValue || a == v;
-        if (takesValue) {
-            ++i;
-            continue;
-        }
-        if (a.rfind("--", 0) != 0)
-            return a;
-    }
-    return std::nullopt;
-}
 
 
 std::string trimmed(std::string s) {
@@ -43,7 +27,7 @@ std::string trimmed(std::string s) {
 
 
 int cmdChar(const Args &args, Context &ctx) {
-    const auto arg = positional(args, {});
+    const auto arg = positionalArgument(args);
     if (!arg) {
         std::fprintf(ctx.err, "用法: divuza-cli char 汉字 [--json]\n");
         return 2;
@@ -80,7 +64,7 @@ int cmdChar(const Args &args, Context &ctx) {
 }
 
 int cmdScore(const Args &args, Context &ctx) {
-    const auto arg = positional(args, {"--surname", "--db"});
+    const auto arg = positionalArgument(args, {"--surname", "--db"});
     if (!arg) {
         std::fprintf(ctx.err, "用法: divuza-cli score 姓名 [--surname 姓] [--db 数据库文件] [--json]\n");
         return 2;

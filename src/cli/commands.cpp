@@ -146,6 +146,22 @@ std::optional<db::Database> openDatabase(const Args &args, Context &ctx) {
     return db;
 }
 
+std::optional<std::string> positionalArgument(const Args &args, std::initializer_list<const char *> valued) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        bool takesValue = false;
+        for (const char *v : valued)
+            takesValue = takesValue || a == v;
+        if (takesValue) {
+            ++i;
+            continue;
+        }
+        if (a.rfind("--", 0) != 0)
+            return a;
+    }
+    return std::nullopt;
+}
+
 bool hasFlag(const Args &args, const std::string &flag) {
     return std::find(args.begin(), args.end(), flag) != args.end();
 }

@@ -48,6 +48,9 @@ std::string jsonString(std::string_view gbk);
 /// A UTF-8 argument as GBK; prints which character has no GBK form and gives nothing.
 std::optional<std::string> gbkArgument(Context &ctx, const std::string &utf8Text);
 
+/// The first argument that is neither a flag nor the value of one of the `valued` options.
+std::optional<std::string> positionalArgument(const Args &args, std::initializer_list<const char *> valued = {});
+
 /// Small helpers for command options.
 bool hasFlag(const Args &args, const std::string &flag);
 std::string optionValue(const Args &args, const std::string &option, const std::string &fallback = {});

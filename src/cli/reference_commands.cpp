@@ -1,14 +1,15 @@
 // divuza-cli origin / dict / poems: the surname origins, the dictionary and the poem table.
 #include "cli/commands.h"
 
+#include "app/files.h"
+
 #include "db/database.h"
 #include "text/gbk.h"
 #include "tools/dictionary.h"
 #include "tools/poem_query.h"
 #include "tools/surname_origin.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 namespace divuza::cli {
 namespace {
@@ -47,30 +48,12 @@ std::string plainText(const std::string &html) {
     return out + "\n";
 }
 
-std::optional<db::Database> openData(Context &ctx) {
-    const auto start = prepareData(ctx);
-    if (!start)
-        return std::nullopt;
-    auto db = db::Database::open(start->databaseFile);
-    if (!db)
-        std::fprintf(ctx.err, "无法打开数据库: %s\n", start->databaseFile.string().c_str());
-    return db;
-}
 
-std::optional<std::string> gbkArg(const std::string &utf8, Context &ctx) {
-    auto gbk = text::utf8ToGbk(utf8);
-    if (!gbk)
-        std::fprintf(ctx.err, "无法用 GBK 表示: %s\n", utf8.c_str());
-    return gbk;
-}
 
-std::string firstPlainArg(const Args &args) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i].rfind("--", 0) == 0)
-            continue;
-        return args[i];
-    }
-    return {};
+
+std::string withoutCarriageReturns(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), '\r'), s.end());
+    return s;
 }
 
 void print(Context &ctx, const std::string &gbk) {
@@ -78,13 +61,13 @@ void print(Context &ctx, const std::string &gbk) {
 }
 
 int cmdOrigin(const Args &args, Context &ctx) {
-    const std::string surname = firstPlainArg(args);
+    const std::string surname = positionalArgument(args).value_or(std::string());
     if (surname.empty()) {
         std::fprintf(ctx.err, "用法: divuza-cli origin 姓氏 [--html]\n");
         return 2;
     }
-    auto gbk = gbkArg(surname, ctx);
-    auto db = gbk ? openData(ctx) : std::nullopt;
+    auto gbk = gbkArgument(ctx, surname);
+    auto db = gbk ? openDatabase(args, ctx) : std::nullopt;
     if (!db)
         return 1;
     const std::string text = tools::lookupSurnameOrigin(*db, *gbk);
@@ -97,49 +80,26 @@ int cmdOrigin(const Args &args, Context &ctx) {
 }
 
 int cmdDict(const Args &args, Context &ctx) {
-    const std::string character = firstPlainArg(args);
+    const std::string character = positionalArgument(args).value_or(std::string());
     if (character.empty()) {
         std::fprintf(ctx.err, "用法: divuza-cli dict 汉字 [--html]\n");
         return 2;
     }
-    auto gbk = gbkArg(character, ctx);
-    auto db = gbk ? openData(ctx) : std::nullopt;
+    auto gbk = gbkArgument(ctx, character);
+    auto db = gbk ? openDatabase(args, ctx) : std::nullopt;
     if (!db)
         return 1;
-    const auto path = tools::lookupCharacter(*db, *gbk);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream page;
-    page << in.rdbuf();
-    print(ctx, hasFlag(args, "--html") ? page.str() + "\n" : plainText(page.str()));
+    const std::string page = app::readFileBytes(tools::lookupCharacter(*db, *gbk)).value_or(std::string());
+    print(ctx, hasFlag(args, "--html") ? page + "\n" : plainText(page));
     return 0;
 }
 
-std::string jsonString(const std::string &utf8) {
-    std::string out = "\"";
-    for (unsigned char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 int printList(const std::vector<std::string> &items, bool json, Context &ctx) {
     if (json) {
         std::string out = "[";
         for (size_t i = 0; i < items.size(); ++i)
-            out += (i ? "," : "") + jsonString(text::gbkToUtf8(items[i]));
+            out += (i ? "," : "") + jsonString(items[i]);
         std::fprintf(ctx.out, "%s]\n", out.c_str());
     } else {
         for (size_t i = 0; i < items.size(); ++i)
@@ -156,10 +116,10 @@ int cmdPoems(const Args &args, Context &ctx) {
         std::fprintf(ctx.err, "用法: divuza-cli poems [--dynasty 朝代] [--poet 诗人] [--title 诗名] [--json]\n");
         return 2;
     }
-    auto d = gbkArg(dynasty, ctx), p = gbkArg(poet, ctx), t = gbkArg(title, ctx);
+    auto d = gbkArgument(ctx, dynasty), p = gbkArgument(ctx, poet), t = gbkArgument(ctx, title);
     if (!d || !p || !t)
         return 1;
-    auto db = openData(ctx);
+    auto db = openDatabase(args, ctx);
     if (!db)
         return 1;
     if (!dynasty.empty())
@@ -171,16 +131,11 @@ int cmdPoems(const Args &args, Context &ctx) {
         std::fprintf(ctx.err, "没有找到诗词: %s\n", title.c_str());
         return 1;
     }
-    std::string verse = text::gbkToUtf8(poem->verse);
-    std::string lf;
-    for (char c : verse)
-        if (c != '\r')
-            lf += c;
+    const std::string lf = utf8(withoutCarriageReturns(poem->verse));
     if (json)
         std::fprintf(ctx.out, "{\"朝代\":%s,\"诗人\":%s,\"诗名\":%s,\"诗句\":%s}\n",
-                     jsonString(text::gbkToUtf8(poem->dynasty)).c_str(),
-                     jsonString(text::gbkToUtf8(poem->poet)).c_str(), jsonString(text::gbkToUtf8(poem->title)).c_str(),
-                     jsonString(verse).c_str());
+                     jsonString(poem->dynasty).c_str(), jsonString(poem->poet).c_str(), jsonString(poem->title).c_str(),
+                     jsonString(withoutCarriageReturns(poem->verse)).c_str());
     else
         std::fprintf(ctx.out, "%s\n%s（%s）\n%s\n", text::gbkToUtf8(poem->title).c_str(),
                      text::gbkToUtf8(poem->poet).c_str(), text::gbkToUtf8(poem->dynasty).c_str(), lf.c_str());

@@ -118,8 +118,7 @@ TEST(SettingsFile, RoundTripKeepsGbkAndKeyOrder) {
     writeProfile(ini, p);
     ASSERT_TRUE(ini.save(dir / "divuza.ini"));
 
-    std::ifstream in(dir / "divuza.ini", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string bytes = divuza::testing::readFile(dir / "divuza.ini");
     EXPECT_EQ(bytes, "[个人信息]\r\n姓氏=欧阳\r\n几个字=四字\r\n性别=女\r\n年=2015\r\n月=01\r\n日=01\r\n时=00\r\n"
                      "分=01\r\n是否自定义=是\r\n限定第几个字=3\r\n限定字=ɑ\r\n金=是\r\n木=否\r\n水=否\r\n火=否\r\n"
                      "土=是\r\n自动匹配喜用神=否\r\n农历23时处理=是\r\n");

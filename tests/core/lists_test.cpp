@@ -17,12 +17,9 @@
 using namespace divuza;
 using namespace divuza::lists;
 
-namespace {
+using divuza::testing::readFile;
 
-std::string readFile(const std::filesystem::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+namespace {
 
 const NameRow kExampleRow = {"1", "李明轩", "lǐ míng xuān ", "火-水-土", "7-8-7", "7-8-10", "8,15,18,11,25", "100"};
 

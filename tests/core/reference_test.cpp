@@ -22,6 +22,8 @@ using namespace divuza;
 using divuza::testing::TestDir;
 namespace fs = std::filesystem;
 
+using divuza::testing::readFile;
+
 namespace {
 
 // The shipped database, unpacked once into a folder of its own.
@@ -47,13 +49,6 @@ protected:
     static inline fs::path file_;
     std::optional<db::Database> db_;
 };
-
-std::string readFile(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool startsWith(const std::string &s, const std::string &prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;

@@ -14,12 +14,9 @@
 using namespace divuza;
 using namespace divuza::numerology;
 
-namespace {
+using divuza::testing::readFile;
 
-std::string readFile(const std::filesystem::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+namespace {
 
 size_t count(const std::string &text, const std::string &part) {
     size_t n = 0;

@@ -1,5 +1,7 @@
 #pragma once
 // A fresh folder for one test, removed afterwards.
+#include "app/files.h"
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -24,5 +26,10 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+/// The bytes of a file ("" when it cannot be read).
+inline std::string readFile(const std::filesystem::path &file) {
+    return app::readFileBytes(file).value_or(std::string());
+}
 
 } // namespace divuza::testing

@@ -1,7 +1,7 @@
 #include "app/ini_file.h"
 
-#include <fstream>
-#include <sstream>
+#include "app/files.h"
+
 
 namespace divuza::app {
 namespace {
@@ -81,12 +81,10 @@ IniFile IniFile::parse(std::string_view bytes) {
 }
 
 std::optional<IniFile> IniFile::load(const std::filesystem::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    const auto bytes = readFileBytes(file);
+    if (!bytes)
         return std::nullopt;
-    std::stringstream s;
-    s << in.rdbuf();
-    return parse(s.str());
+    return parse(*bytes);
 }
 
 IniFile::Section *IniFile::find(std::string_view section) {
@@ -148,13 +146,8 @@ std::string IniFile::serialize() const {
 bool IniFile::save(const std::filesystem::path &file) const {
     // Written beside and renamed over, so a failed write never leaves half a file.
     const auto tmp = std::filesystem::path(file.string() + ".tmp");
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        const std::string bytes = serialize();
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            return false;
-    }
+    if (!writeFileBytes(tmp, serialize()))
+        return false;
     std::error_code ec;
     std::filesystem::rename(tmp, file, ec);
     return !ec;
