@@ -366,12 +366,20 @@ void GenerationPages::generate() {
     const RunTexts t = runTexts(mode);
     window_.setStatusText(1, QString::fromUtf8(t.status));
     window_.showPage(mode == Mode::Classic ? 7 : mode == Mode::HighScore ? 5 : 9);
-    if (list(mode)->names()->rowCount() == 0)
+    if (list(mode)->names()->rowCount() == 0 && (mode != Mode::Star || sexChosen()))
         run(mode);
 }
 
+bool GenerationPages::sexChosen() const {
+    for (const char *name : {"单选框男", "单选框女"})
+        if (auto *b = window_.findChild<QRadioButton *>(QString::fromUtf8(name)); b && b->isChecked())
+            return true;
+    return false;
+}
+
 void GenerationPages::runAgain(Mode mode) {
-    if (mode == Mode::Star && modes_->checkedId() < 0)
+    // A star run picks its pool by sex, so it needs one of the sex buttons on.
+    if (mode == Mode::Star && !sexChosen())
         return;
     run(mode);
 }

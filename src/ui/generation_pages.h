@@ -65,6 +65,7 @@ private:
     void endRun();
     void copyStarList();
     generation::AttemptOptions attemptOptions() const;
+    bool sexChosen() const;
 
     MainWindow &window_;
     QButtonGroup *modes_ = nullptr;
