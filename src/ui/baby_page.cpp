@@ -292,7 +292,7 @@ void BabyPage::onSurnameEdited() {
     p.surname = *gbk;
     app::applySurnameElements(p, [this](const std::string &ch) { return elementOf_ ? elementOf_(ch) : std::string(); });
     const QString cleaned = gbkText(p.surname);
-    if (cleaned != surname_->text() && text::withoutSpaces(*gbk).size() <= 4 && text::withoutSpaces(*gbk).size() != 3) {
+    if (cleaned != surname_->text()) { // the rule took the spaces out
         updating_ = true;
         surname_->setText(cleaned);
         updating_ = false;
