@@ -1,8 +1,8 @@
 // A classic run of 5,000 attempts driven through the window, from the click on "3、生成名字" to
 // the end of the run (target: under 0.5 s). Runs offscreen.
-#include "ui/generation_pages.h"
-#include "ui/main_window.h"
-#include "ui/name_list.h"
+#include "ui/generation/generation_pages.h"
+#include "ui/shell/main_window.h"
+#include "ui/lists/name_list.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,5 +1,5 @@
-#include "ui/baby_page.h"
-#include "ui/main_window.h"
+#include "ui/shell/baby_page.h"
+#include "ui/shell/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "app/program_state.h"
-#include "ui/calendar_pages.h"
-#include "ui/main_window.h"
+#include "ui/calendar/calendar_pages.h"
+#include "ui/shell/main_window.h"
 
 #include <QAction>
 #include <QComboBox>

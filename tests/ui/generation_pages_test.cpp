@@ -1,8 +1,8 @@
-#include "ui/baby_page.h"
-#include "ui/generation_pages.h"
-#include "ui/main_window.h"
-#include "ui/name_list.h"
-#include "ui/text.h"
+#include "ui/shell/baby_page.h"
+#include "ui/generation/generation_pages.h"
+#include "ui/shell/main_window.h"
+#include "ui/lists/name_list.h"
+#include "ui/widgets/text.h"
 
 #include <QLineEdit>
 #include <QPushButton>

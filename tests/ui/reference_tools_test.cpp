@@ -1,6 +1,6 @@
 // The tools page's dictionary box and surname-origin page.
 #include "tools/surname_origin.h"
-#include "ui/main_window.h"
+#include "ui/shell/main_window.h"
 
 #include <QFile>
 #include <QGroupBox>

@@ -1,5 +1,5 @@
-#include "ui/main_window.h"
-#include "ui/text.h"
+#include "ui/shell/main_window.h"
+#include "ui/widgets/text.h"
 
 #include "ziwei/ziwei.h"
 

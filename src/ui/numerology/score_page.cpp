@@ -1,10 +1,10 @@
 // Page 3 "3名字评分": the name-score form (surname, given name, birth date, "名字评分").
 #include "app/program_state.h"
 #include "app/startup.h"
-#include "ui/main_window.h"
-#include "ui/name_actions.h"
-#include "ui/pages.h"
-#include "ui/text.h"
+#include "ui/shell/main_window.h"
+#include "ui/lists/name_actions.h"
+#include "ui/shell/pages.h"
+#include "ui/widgets/text.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,11 +1,11 @@
-#include "ui/main_window.h"
+#include "ui/shell/main_window.h"
 
 #include "app/program_state.h"
 #include "app/embedded_assets.h"
-#include "ui/baby_page.h"
+#include "ui/shell/baby_page.h"
 #include "tools/surname_origin.h"
-#include "ui/pages.h"
-#include "ui/text.h"
+#include "ui/shell/pages.h"
+#include "ui/widgets/text.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,16 +1,16 @@
-#include "ui/pages.h"
+#include "ui/shell/pages.h"
 
 #include "calendar/birth_chart.h"
 #include "numerology/characters.h"
 #include "tools/dictionary.h"
 #include "tools/surname_origin.h"
-#include "ui/baby_page.h"
-#include "ui/generation_pages.h"
-#include "ui/html_view.h"
-#include "ui/calendar_pages.h"
-#include "ui/main_window.h"
-#include "ui/name_actions.h"
-#include "ui/text.h"
+#include "ui/shell/baby_page.h"
+#include "ui/generation/generation_pages.h"
+#include "ui/widgets/html_view.h"
+#include "ui/calendar/calendar_pages.h"
+#include "ui/shell/main_window.h"
+#include "ui/lists/name_actions.h"
+#include "ui/widgets/text.h"
 
 #include <QFile>
 #include <QLabel>

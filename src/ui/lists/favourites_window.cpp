@@ -1,10 +1,10 @@
-#include "ui/favourites_window.h"
+#include "ui/lists/favourites_window.h"
 
 #include "lists/favourites.h"
-#include "ui/main_window.h"
-#include "ui/html_view.h"
-#include "ui/name_actions.h"
-#include "ui/text.h"
+#include "ui/shell/main_window.h"
+#include "ui/widgets/html_view.h"
+#include "ui/lists/name_actions.h"
+#include "ui/widgets/text.h"
 
 #include <QHBoxLayout>
 #include <QInputDialog>

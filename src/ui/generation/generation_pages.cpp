@@ -1,15 +1,15 @@
-#include "ui/generation_pages.h"
+#include "ui/generation/generation_pages.h"
 #include "text/gbk_text.h"
 
 #include "app/program_state.h"
 #include "db/database.h"
 #include "tools/surname_origin.h"
 #include "lists/name_rows.h"
-#include "ui/baby_page.h"
-#include "ui/main_window.h"
-#include "ui/name_actions.h"
-#include "ui/name_list.h"
-#include "ui/text.h"
+#include "ui/shell/baby_page.h"
+#include "ui/shell/main_window.h"
+#include "ui/lists/name_actions.h"
+#include "ui/lists/name_list.h"
+#include "ui/widgets/text.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 // divuza: the desktop app.
 #include "app/startup.h"
-#include "ui/main_window.h"
-#include "ui/text.h"
+#include "ui/shell/main_window.h"
+#include "ui/widgets/text.h"
 
 #include <QApplication>
 #include <QFont>

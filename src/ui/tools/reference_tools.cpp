@@ -1,11 +1,11 @@
 // The tools page's dictionary box ("汉字字典") and surname-origin page ("姓氏起源").
-#include "ui/pages.h"
+#include "ui/shell/pages.h"
 
 #include "tools/dictionary.h"
 #include "tools/surname_origin.h"
-#include "ui/html_view.h"
-#include "ui/main_window.h"
-#include "ui/text.h"
+#include "ui/widgets/html_view.h"
+#include "ui/shell/main_window.h"
+#include "ui/widgets/text.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

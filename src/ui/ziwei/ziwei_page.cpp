@@ -1,7 +1,7 @@
 // Page "8紫微排盘": the Ziwei chart of a birth date and hour, drawn as text in a CJK monospace font.
-#include "ui/main_window.h"
-#include "ui/pages.h"
-#include "ui/text.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/pages.h"
+#include "ui/widgets/text.h"
 
 #include "ziwei/ziwei.h"
 

@@ -1,6 +1,6 @@
-#include "ui/name_list.h"
+#include "ui/lists/name_list.h"
 
-#include "ui/text.h"
+#include "ui/widgets/text.h"
 
 #include <QHeaderView>
 

@@ -1,10 +1,10 @@
-#include "ui/calendar_pages.h"
+#include "ui/calendar/calendar_pages.h"
 
 #include "app/program_state.h"
 #include "calendar/birth_chart.h"
 #include "calendar/signs.h"
-#include "ui/main_window.h"
-#include "ui/text.h"
+#include "ui/shell/main_window.h"
+#include "ui/widgets/text.h"
 
 #include <QAction>
 #include <QCheckBox>

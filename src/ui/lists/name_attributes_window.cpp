@@ -1,11 +1,11 @@
-#include "ui/name_attributes_window.h"
+#include "ui/lists/name_attributes_window.h"
 
 #include "app/program_state.h"
 #include "lists/name_rows.h"
-#include "ui/main_window.h"
-#include "ui/name_actions.h"
-#include "ui/name_list.h"
-#include "ui/text.h"
+#include "ui/shell/main_window.h"
+#include "ui/lists/name_actions.h"
+#include "ui/lists/name_list.h"
+#include "ui/widgets/text.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>

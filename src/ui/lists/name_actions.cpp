@@ -1,4 +1,4 @@
-#include "ui/name_actions.h"
+#include "ui/lists/name_actions.h"
 #include "app/files.h"
 
 #include "app/ini_file.h"
@@ -8,12 +8,12 @@
 #include "lists/favourites.h"
 #include "numerology/characters.h"
 #include "numerology/score_report.h"
-#include "ui/favourites_window.h"
-#include "ui/main_window.h"
-#include "ui/name_attributes_window.h"
-#include "ui/name_list.h"
-#include "ui/score_window.h"
-#include "ui/text.h"
+#include "ui/lists/favourites_window.h"
+#include "ui/shell/main_window.h"
+#include "ui/lists/name_attributes_window.h"
+#include "ui/lists/name_list.h"
+#include "ui/numerology/score_window.h"
+#include "ui/widgets/text.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,10 +1,10 @@
-#include "ui/score_window.h"
+#include "ui/numerology/score_window.h"
 
 #include "numerology/score_report.h"
 #include "tools/nowomen.h"
-#include "ui/html_view.h"
-#include "ui/name_actions.h"
-#include "ui/text.h"
+#include "ui/widgets/html_view.h"
+#include "ui/lists/name_actions.h"
+#include "ui/widgets/text.h"
 
 #include <QFile>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // The query form under the birth-chart text of page 2: the baby's name, sex and birth time as
 // the online birth-chart query reads them. The baby page copies its values here on save.
-#include "ui/main_window.h"
-#include "ui/pages.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/pages.h"
 
 #include <QComboBox>
 #include <QGroupBox>

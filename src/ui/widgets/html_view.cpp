@@ -1,4 +1,4 @@
-#include "ui/html_view.h"
+#include "ui/widgets/html_view.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,12 +1,12 @@
-#include "ui/baby_page.h"
+#include "ui/shell/baby_page.h"
 #include "text/gbk_text.h"
 
 #include "app/ini_file.h"
 #include "app/program_state.h"
 #include "app/startup.h"
 #include "tools/surname_origin.h"
-#include "ui/main_window.h"
-#include "ui/text.h"
+#include "ui/shell/main_window.h"
+#include "ui/widgets/text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
