@@ -9,6 +9,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
+#include "ui/tools/naming_windows.h"
 #include "ui/widgets/text.h"
 
 #include <QApplication>
@@ -347,8 +348,10 @@ void GenerationPages::generate() {
                                  QStringLiteral("当固定名字中某个字时，有可能导致没有高分名字！"));
     if (db::Database *db = window_.database())
         tools::lookupSurnameOrigin(*db, p.surname);
-    if (id == English || id == Nickname)
-        return; // these windows come with their own tools
+    if (id == English || id == Nickname) {
+        openNamingWindow(id == English);
+        return;
+    }
     const bool hasSurname = !text::withoutSpaces(p.surname).empty();
     if (!hasSurname) {
         window_.showPage(1);
@@ -368,6 +371,27 @@ void GenerationPages::generate() {
     window_.showPage(mode == Mode::Classic ? 7 : mode == Mode::HighScore ? 5 : 9);
     if (list(mode)->names()->rowCount() == 0 && (mode != Mode::Star || sexChosen()))
         run(mode);
+}
+
+void GenerationPages::openNamingWindow(bool english) {
+    const app::BabyProfile p = window_.babyPage()->profile();
+    QWidget *w = english ? static_cast<QWidget *>(window_.findChild<EnglishNameWindow *>())
+                         : static_cast<QWidget *>(window_.findChild<NicknameWindow *>());
+    if (!w) {
+        if (english) {
+            auto *e = new EnglishNameWindow(fromGbk(text::withoutSpaces(p.surname)), p.male, &window_);
+            connect(e, &EnglishNameWindow::closed, &window_, &QWidget::show);
+            w = e;
+        } else {
+            auto *n = new NicknameWindow(text::withoutSpaces(p.surname), &window_);
+            connect(n, &NicknameWindow::closed, &window_, &QWidget::show);
+            w = n;
+        }
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    window_.hide(); // the tool window stands in for the main window until it closes
 }
 
 bool GenerationPages::sexChosen() const {

@@ -66,6 +66,8 @@ private:
     void copyStarList();
     generation::AttemptOptions attemptOptions() const;
     bool sexChosen() const;
+    // Opens (or raises) the window "取英文名" or "取小名" in place of the main window.
+    void openNamingWindow(bool english);
 
     MainWindow &window_;
     QButtonGroup *modes_ = nullptr;
