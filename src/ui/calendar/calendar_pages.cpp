@@ -32,9 +32,7 @@ constexpr int kScorePage = 3;
 constexpr int kGenderTool = 2;
 constexpr int kFortuneTool = 4;
 
-std::string gbk(const QString &s) {
-    return toGbk(s).value_or(std::string());
-}
+std::string gbk(const QString &s) { return toGbk(s).value_or(std::string()); }
 
 QColor colourOf(cal::ChartColour c) {
     switch (c) {
@@ -112,11 +110,10 @@ void buildGenderTool(MainWindow &w) {
     auto *layout = static_cast<QVBoxLayout *>(page->layout());
     auto *title = new QLabel(QStringLiteral("生男生女:"), page);
     title->setObjectName(QStringLiteral("标签生男生女"));
-    auto *intro = new QLabel(
-        QStringLiteral("想预测一下，你们会生个男宝宝或是女宝宝吗？\n\n测算数据来自《清宫珍藏的生男生女预测表》，"
-                       "仅供参考，请勿太信！ 怀孕月份以\n\n农历为准。遇闰月，上半月以上个月份计算，"
-                       "下半月以下个月份计算。"),
-        page);
+    auto *intro = new QLabel(QStringLiteral("想预测一下，你们会生个男宝宝或是女宝宝吗？\n\n测算数据来自《清宫珍藏的生男生女预测表》，"
+                                            "仅供参考，请勿太信！ 怀孕月份以\n\n农历为准。遇闰月，上半月以上个月份计算，"
+                                            "下半月以下个月份计算。"),
+                             page);
     intro->setObjectName(QStringLiteral("标签生男生女说明"));
     intro->setWordWrap(true);
     layout->addWidget(title);
