@@ -137,6 +137,8 @@ LunarClockWindow::LunarClockWindow(QWidget *parent) : QWidget(parent, Qt::Window
     setObjectName(QStringLiteral("农历时钟工具"));
     setWindowTitle(QStringLiteral("农历时钟工具"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Month and weekday names of the calendars and date boxes in Chinese, whatever the system locale.
+    setLocale(QLocale(QLocale::Chinese, QLocale::China));
     run_ = runProcess;
     confirm_ = [this](const QString &text) {
         return QMessageBox::question(this, QStringLiteral("特别提示"), text, QMessageBox::Ok | QMessageBox::Cancel,
@@ -245,8 +247,8 @@ void LunarClockWindow::updateLunarSelection() {
     }
     const cal::LunarDateText t = cal::lunarDateText(l.year, l.month, l.day);
     const cal::FourPillars p = cal::fourPillarsOf(cal::DateTime{d.year(), d.month(), d.day(), 12, 0, 0});
-    QString text = QStringLiteral("公历%1  农历%2年 %3%4月%5")
-                       .arg(d.toString(QStringLiteral("yyyy年M月d日")), QString::number(l.year),
+    QString text = QStringLiteral("公历%1  农历%2年%3%4月%5")
+                       .arg(d.toString(QStringLiteral("yyyy年M月d日")), fromGbk(t.year),
                             l.leap ? QStringLiteral("闰") : QString(), fromGbk(t.month), fromGbk(t.day));
     text += QStringLiteral("  %1年 %2月 %3日").arg(fromGbk(p.yearName), fromGbk(p.monthName), fromGbk(p.dayName));
     if (cal::termOnDate(d.year(), d.month(), d.day()))
@@ -615,6 +617,7 @@ QWidget *LunarClockWindow::buildReminderPage() {
         bars_[i] = bar(i + 1);
 
     auto *restTimes = new QHBoxLayout();
+    restTimes->setSpacing(6);
     restTimes->addWidget(new QLabel(QStringLiteral("从"), page));
     restTimes->addWidget(restStart_, 1);
     restTimes->addWidget(new QLabel(QStringLiteral("起，每"), page));
@@ -625,6 +628,7 @@ QWidget *LunarClockWindow::buildReminderPage() {
     grid->addWidget(bars_[0], 1, 1);
 
     auto *onceRow = new QHBoxLayout();
+    onceRow->setSpacing(6);
     onceRow->addWidget(new QLabel(QStringLiteral("时间"), page));
     onceRow->addWidget(onceAt_, 1);
     onceRow->addWidget(new QLabel(QStringLiteral("内容"), page));
@@ -634,6 +638,7 @@ QWidget *LunarClockWindow::buildReminderPage() {
     grid->addWidget(bars_[1], 3, 1);
 
     auto *shutdownRow = new QHBoxLayout();
+    shutdownRow->setSpacing(6);
     shutdownRow->addWidget(new QLabel(QStringLiteral("关机时间"), page));
     shutdownRow->addWidget(shutdownAt_, 1);
     grid->addWidget(switchBoxes_[2], 4, 0);
@@ -641,6 +646,7 @@ QWidget *LunarClockWindow::buildReminderPage() {
     grid->addWidget(bars_[2], 5, 1);
 
     auto *frozenRow = new QHBoxLayout();
+    frozenRow->setSpacing(6);
     frozenRow->addWidget(new QLabel(QStringLiteral("系统时间停在"), page));
     frozenRow->addWidget(frozenAt_, 1);
     grid->addWidget(switchBoxes_[3], 6, 0);
