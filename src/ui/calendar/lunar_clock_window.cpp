@@ -771,13 +771,17 @@ void LunarClockWindow::tick() {
                   {"纽约", "America/New_York"}};
     for (int i = 0; i < 4; ++i) {
         const QTimeZone zone(cities[i].zone);
-        const QDateTime there = zone.isValid() ? t.toTimeZone(zone) : t;
+        if (!zone.isValid()) {
+            worldClocks_[i]->setText(
+                QStringLiteral("%1: 缺少时区数据（tzdata）").arg(QString::fromUtf8(cities[i].city)));
+            continue;
+        }
+        const QDateTime there = t.toTimeZone(zone);
         const QDate d = there.date();
-        worldClocks_[i]->setText(
-            QStringLiteral("%1: %2 %3%4")
-                .arg(QString::fromUtf8(cities[i].city), there.toString(kTimeFormat),
-                     fromGbk(cal::weekdayName(cal::weekdayOf(d.year(), d.month(), d.day()))),
-                     zone.isValid() && zone.isDaylightTime(t) ? QStringLiteral(" (夏令时)") : QString()));
+        worldClocks_[i]->setText(QStringLiteral("%1: %2 %3%4")
+                                     .arg(QString::fromUtf8(cities[i].city), there.toString(kTimeFormat),
+                                          fromGbk(cal::weekdayName(cal::weekdayOf(d.year(), d.month(), d.day()))),
+                                          zone.isDaylightTime(t) ? QStringLiteral(" (夏令时)") : QString()));
     }
 
     if (rest_) {
