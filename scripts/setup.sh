@@ -9,6 +9,7 @@ PKGS=(
   libsqlite3-dev sqlite3 zlib1g-dev libxlsxwriter-dev
   fonts-noto-cjk xvfb xauth imagemagick
   python3
+  tzdata
 )
 missing=()
 for p in "${PKGS[@]}"; do

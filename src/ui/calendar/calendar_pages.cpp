@@ -3,6 +3,7 @@
 #include "app/program_state.h"
 #include "calendar/birth_chart.h"
 #include "calendar/signs.h"
+#include "ui/calendar/lunar_clock_window.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
@@ -251,6 +252,7 @@ void buildCalendarPages(MainWindow &w) {
     buildSignLabels(w);
     buildGenderTool(w);
     buildFortuneTool(w);
+    installLunarClock(w);
 
     // Created: the favourable elements of the birth time the boxes hold (their built-in values).
     refreshCurrentFavourable(w);
