@@ -9,6 +9,7 @@ PKGS=(
   libsqlite3-dev sqlite3 zlib1g-dev libxlsxwriter-dev
   fonts-noto-cjk xvfb xauth imagemagick
   python3
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do
