@@ -10,6 +10,7 @@ PKGS=(
   fonts-noto-cjk xvfb xauth imagemagick
   python3
   tzdata
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -25,13 +25,13 @@ if(rc3 EQUAL 0)
   message(FATAL_ERROR "unpacking a plain file should fail")
 endif()
 
-# Started from inside the temporary folder (an unpacked archive): refused with the message.
+# The refusal to run from inside the temporary folder is the app's alone: the command line runs there.
 file(MAKE_DIRECTORY $ENV{TMPDIR}/archive)
 file(COPY ${CLI} DESTINATION $ENV{TMPDIR}/archive)
 get_filename_component(cli_name ${CLI} NAME)
 execute_process(COMMAND $ENV{TMPDIR}/archive/${cli_name} paths RESULT_VARIABLE rc4 ERROR_VARIABLE err4 OUTPUT_VARIABLE out4)
-if(rc4 EQUAL 0 OR NOT err4 MATCHES "请解压后再运行本软件")
-  message(FATAL_ERROR "a program inside the temporary folder should refuse to run: ${rc4} ${err4}")
+if(NOT rc4 EQUAL 0)
+  message(FATAL_ERROR "the command line should run from inside the temporary folder: ${rc4} ${err4}")
 endif()
 file(REMOVE_RECURSE $ENV{TMPDIR}/archive)
 

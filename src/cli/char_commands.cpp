@@ -6,6 +6,8 @@
 #include "numerology/grids.h"
 #include "numerology/luck.h"
 #include "text/gbk.h"
+#include "text/gbk_text.h"
+#include "tools/surname_origin.h"
 
 #include <optional>
 #include <string>
@@ -17,14 +19,11 @@ namespace {
 namespace num = numerology;
 using text::gbkToUtf8;
 
-
-
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ')
         s.pop_back();
     return s;
 }
-
 
 int cmdChar(const Args &args, Context &ctx) {
     const auto arg = positionalArgument(args);
@@ -35,6 +34,10 @@ int cmdChar(const Args &args, Context &ctx) {
     const auto gbk = gbkArgument(ctx, *arg);
     if (!gbk)
         return 1;
+    if (text::withoutSpaces(*gbk).empty()) {
+        std::fprintf(ctx.err, "请输入汉字\n");
+        return 2;
+    }
     const bool json = hasFlag(args, "--json");
     std::string out = json ? "[" : "";
     bool first = true;
@@ -47,9 +50,10 @@ int cmdChar(const Args &args, Context &ctx) {
         const int strokes = num::simplifiedStrokes(piece), kangxi = num::kangxiStrokes(piece);
         if (json) {
             out += first ? "" : ",";
-            out += "\n  {\"char\": " + jsonString(piece) + ", \"pinyin\": " +
-                   jsonString(trimmed(num::pinyinOf(piece))) + ", \"strokes\": " + std::to_string(strokes) +
-                   ", \"kangxi\": " + std::to_string(kangxi) + ", \"element\": " + jsonString(num::elementOf(piece)) +
+            out += "\n  {\"char\": " + jsonString(piece) +
+                   ", \"pinyin\": " + jsonString(trimmed(num::pinyinOf(piece))) +
+                   ", \"strokes\": " + std::to_string(strokes) + ", \"kangxi\": " + std::to_string(kangxi) +
+                   ", \"element\": " + jsonString(num::elementOf(piece)) +
                    ", \"traditional\": " + jsonString(num::traditionalForm(piece)) + "}";
         } else {
             out += ch + "\t" + pinyin + "\t" + std::to_string(strokes) + "\t" + std::to_string(kangxi) + "\t" +
@@ -72,6 +76,13 @@ int cmdScore(const Args &args, Context &ctx) {
     const auto name = gbkArgument(ctx, *arg);
     if (!name)
         return 1;
+    if (text::withoutSpaces(*name).empty()) {
+        std::fprintf(ctx.err, "请输入姓名\n");
+        return 2;
+    }
+    auto db = openDatabase(args, ctx);
+    if (!db)
+        return 1;
     std::string surname;
     if (const std::string s = optionValue(args, "--surname"); !s.empty()) {
         const auto g = gbkArgument(ctx, s);
@@ -79,16 +90,8 @@ int cmdScore(const Args &args, Context &ctx) {
             return 1;
         surname = *g;
     } else {
-        for (const auto &piece : num::splitCharacters(*name))
-            if (piece != " ") {
-                surname = piece;
-                break;
-            }
+        surname = tools::surnameOfName(*db, *name);
     }
-
-    auto db = openDatabase(args, ctx);
-    if (!db)
-        return 1;
 
     const num::FiveGrids grids = num::computeFiveGrids(*name, surname);
     const std::string sancai = num::threeTalentOf(grids);
@@ -123,8 +126,9 @@ int cmdScore(const Args &args, Context &ctx) {
 }
 
 const bool registered =
-    registerCommand({"char", "char 汉字 [--json]      每个字的拼音、笔画、康熙笔画、五行、繁体", cmdChar}) &&
-    registerCommand({"score", "score 姓名 [--surname 姓] [--db 文件] [--json]  五格、三才与评分", cmdScore});
+    registerCommand({"char", "char 汉字 [--json]      每个字的拼音、笔画、康熙笔画、五行、繁体", cmdChar, "--json"}) &&
+    registerCommand({"score", "score 姓名 [--surname 姓] [--db 文件] [--json]  五格、三才与评分", cmdScore,
+                     "--surname= --db= --json"});
 
 } // namespace
 } // namespace divuza::cli

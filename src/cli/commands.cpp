@@ -1,10 +1,10 @@
 #include "cli/commands.h"
 
+#include "app/embedded_assets.h"
 #include "app/files.h"
 #include "app/packed_data.h"
-#include "db/database.h"
-#include "app/embedded_assets.h"
 #include "app/startup.h"
+#include "db/database.h"
 #include "text/gbk.h"
 
 #include <algorithm>
@@ -19,7 +19,26 @@ std::map<std::string, CommandInfo> &registry() {
     return r;
 }
 
-
+// The first "--" option that the list does not name (see CommandInfo::options).
+std::optional<std::string> unknownOption(const Args &args, const char *options) {
+    if (!options)
+        return std::nullopt;
+    const std::string known = std::string(" ") + options + " ";
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a.rfind("--", 0) != 0 || a == "--")
+            continue;
+        const size_t eq = a.find('=');
+        const std::string name = a.substr(0, eq);
+        if (known.find(" " + name + "= ") != std::string::npos) {
+            if (eq == std::string::npos)
+                ++i; // its value follows
+        } else if (eq != std::string::npos || known.find(" " + name + " ") == std::string::npos) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
 
 int usage(Context &ctx) {
     std::fprintf(ctx.out, "用法: divuza-cli <命令> [参数]\n\n命令:\n");
@@ -74,12 +93,12 @@ bool registerCommand(CommandInfo info) {
 }
 
 std::optional<app::StartResult> prepareData(Context &ctx) {
+    // The refusal to run from inside the temporary folder belongs to the app's first start only.
     const auto program = app::programFolder();
-    if (app::isInsideTemporaryFolder(program, app::temporaryFolder())) {
-        std::fprintf(ctx.err, "〖朗禾取名软件提示您〗请解压后再运行本软件\n");
-        return std::nullopt;
-    }
     const auto result = app::firstStart(program, app::rootsFromEnvironment(), app::packedDatabase());
+    if (!result.movedAside.empty())
+        std::fprintf(ctx.err, "数据库文件无法读取，已改名保存为 %s，并写入了新的数据库\n",
+                     result.movedAside.string().c_str());
     if (result.database == app::DatabaseState::Failed) {
         std::fprintf(ctx.err, "无法打开数据库: %s\n", result.databaseFile.string().c_str());
         return std::nullopt;
@@ -87,11 +106,17 @@ std::optional<app::StartResult> prepareData(Context &ctx) {
     return result;
 }
 
-std::string utf8(std::string_view gbk) { return text::gbkToUtf8(gbk); }
+std::string utf8(std::string_view gbk) {
+    return text::gbkToUtf8(gbk);
+}
 
 std::string jsonString(std::string_view gbk) {
+    return jsonUtf8String(text::gbkToUtf8(gbk));
+}
+
+std::string jsonUtf8String(std::string_view utf8Text) {
     std::string out = "\"";
-    for (char c : text::gbkToUtf8(gbk)) {
+    for (char c : utf8Text) {
         switch (c) {
         case '"':
             out += "\\\"";
@@ -137,7 +162,10 @@ std::optional<db::Database> openDatabase(const Args &args, Context &ctx) {
         path = start->databaseFile.string();
     } else if (!std::filesystem::exists(path)) {
         // A new file starts as a copy of the shipped database, as the data folder's does.
-        app::writeFileBytes(path, app::unpack(app::packedDatabase()));
+        if (!app::writeFileBytes(path, app::unpack(app::packedDatabase()))) {
+            std::fprintf(ctx.err, "无法写入数据库文件: %s\n", path.c_str());
+            return std::nullopt;
+        }
     }
     std::string error;
     auto db = db::Database::open(path, &error);
@@ -192,7 +220,16 @@ int run(const Args &args, FILE *out, FILE *err) {
         usage(ctx);
         return 2;
     }
-    return it->second.run(Args(args.begin() + 1, args.end()), ctx);
+    const Args rest(args.begin() + 1, args.end());
+    if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
+        std::fprintf(out, "用法: divuza-cli %s\n", it->second.usage);
+        return 0;
+    }
+    if (const auto bad = unknownOption(rest, it->second.options)) {
+        std::fprintf(err, "未知选项: %s（divuza-cli %s --help 查看用法）\n", bad->c_str(), args[0].c_str());
+        return 2;
+    }
+    return it->second.run(rest, ctx);
 }
 
 } // namespace divuza::cli

@@ -25,6 +25,9 @@ struct CommandInfo {
     const char *name;
     const char *usage; ///< one line of help
     Command run;
+    /// The options the command knows, space-separated; a trailing "=" marks one that takes a value
+    /// ("--surname= --json"). When given, any other "--" option is refused before the command runs.
+    const char *options = nullptr;
 };
 
 /// Registers a command; called by the command files at static-initialisation time.
@@ -45,6 +48,8 @@ std::optional<db::Database> openDatabase(const Args &args, Context &ctx);
 std::string utf8(std::string_view gbk);
 /// A GBK text as a JSON string literal (UTF-8, quoted and escaped).
 std::string jsonString(std::string_view gbk);
+/// A UTF-8 text (a file path, say) as a JSON string literal.
+std::string jsonUtf8String(std::string_view utf8Text);
 /// A UTF-8 argument as GBK; prints which character has no GBK form and gives nothing.
 std::optional<std::string> gbkArgument(Context &ctx, const std::string &utf8Text);
 

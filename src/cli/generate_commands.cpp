@@ -1,14 +1,15 @@
 // divuza-cli generate / combine: name generation runs as the window makes them.
 #include "app/baby_profile.h"
-#include "text/gbk_text.h"
 #include "app/program_state.h"
 #include "calendar/birth_chart.h"
 #include "cli/commands.h"
 #include "db/database.h"
 #include "generation/engine.h"
 #include "numerology/characters.h"
+#include "text/gbk_text.h"
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 namespace divuza::cli {
@@ -17,37 +18,127 @@ namespace {
 using generation::Mode;
 using generation::NameCandidate;
 
-
-void printRows(Context &ctx, const std::vector<NameCandidate> &rows, bool json) {
-    if (json) {
-        std::fprintf(ctx.out, "[");
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const auto &r = rows[i];
-            std::fprintf(ctx.out,
+// Prints rows as they are made, in the same layout as a whole list: tab-separated lines, or one
+// JSON array whose objects follow one another.
+class RowPrinter {
+public:
+    RowPrinter(Context &ctx, bool json) : ctx_(ctx), json_(json) {
+        if (json_)
+            std::fprintf(ctx_.out, "[");
+    }
+    void print(const NameCandidate &r) {
+        ++count_;
+        if (json_)
+            std::fprintf(ctx_.out,
                          "%s\n  {\"序号\": %zu, \"名字\": %s, \"汉字拼音\": %s, \"汉字五行\": %s, \"汉字笔画\": %s, "
                          "\"康熙笔画\": %s, \"五格\": %s, \"评分\": %d}",
-                         i ? "," : "", i + 1, jsonString(r.fullName).c_str(), jsonString(r.pinyin).c_str(),
+                         count_ > 1 ? "," : "", count_, jsonString(r.fullName).c_str(), jsonString(r.pinyin).c_str(),
                          jsonString(r.elements).c_str(), jsonString(r.strokes).c_str(),
                          jsonString(r.kangxiStrokes).c_str(), jsonString(r.grids).c_str(), r.score);
-        }
-        std::fprintf(ctx.out, "%s]\n", rows.empty() ? "" : "\n");
-        return;
+        else
+            std::fprintf(ctx_.out, "%zu\t%s\t%s\t%s\t%s\t%s\t%s\t%d\n", count_, utf8(r.fullName).c_str(),
+                         utf8(r.pinyin).c_str(), utf8(r.elements).c_str(), utf8(r.strokes).c_str(),
+                         utf8(r.kangxiStrokes).c_str(), utf8(r.grids).c_str(), r.score);
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto &r = rows[i];
-        std::fprintf(ctx.out, "%zu\t%s\t%s\t%s\t%s\t%s\t%s\t%d\n", i + 1, utf8(r.fullName).c_str(),
-                     utf8(r.pinyin).c_str(), utf8(r.elements).c_str(), utf8(r.strokes).c_str(),
-                     utf8(r.kangxiStrokes).c_str(), utf8(r.grids).c_str(), r.score);
+    void finish() {
+        if (json_)
+            std::fprintf(ctx_.out, "%s]\n", count_ ? "\n" : "");
     }
+
+private:
+    Context &ctx_;
+    bool json_;
+    size_t count_ = 0;
+};
+
+// Stores rows in batches of one transaction each and prints a batch once it is committed, so a
+// killed run keeps (and has shown) every finished batch and a failed store is never shown as made.
+class BatchStore {
+public:
+    BatchStore(db::Database &db, Context &ctx, bool json) : db_(db), ctx_(ctx), printer_(ctx, json) {}
+
+    /// False (after printing why) when the batch could not be stored.
+    bool add(NameCandidate row) {
+        if (!open_ && !begin())
+            return false;
+        if (!generation::scoreAndStore(db_, row) && db_.lastStatementFailed())
+            return fail();
+        pending_.push_back(std::move(row));
+        return pending_.size() < kBatch || flush();
+    }
+    bool flush() {
+        if (open_ && !db_.commit())
+            return fail();
+        open_ = false;
+        for (const auto &r : pending_)
+            printer_.print(r);
+        pending_.clear();
+        return true;
+    }
+    /// Commits what is pending and closes the output; false when the last commit failed.
+    bool finish() {
+        const bool ok = flush();
+        printer_.finish();
+        return ok;
+    }
+
+private:
+    static constexpr size_t kBatch = 2000;
+    bool begin() {
+        if (db_.begin())
+            return open_ = true;
+        // BEGIN IMMEDIATE has waited once for the write lock; going on row by row would wait again per row.
+        std::fprintf(ctx_.err, "数据库正被另一个程序写入，请稍后再试\n");
+        failed_ = true;
+        return false;
+    }
+    bool fail() {
+        if (!failed_)
+            std::fprintf(ctx_.err, "保存名字失败: %s\n", db_.lastError().c_str());
+        failed_ = true;
+        if (open_)
+            db_.rollback();
+        open_ = false;
+        pending_.clear();
+        return false;
+    }
+    db::Database &db_;
+    Context &ctx_;
+    RowPrinter printer_;
+    std::vector<NameCandidate> pending_;
+    bool open_ = false;
+    bool failed_ = false;
+};
+
+/// A whole decimal number in [min, max]; nothing for anything else.
+std::optional<long> wholeNumber(const std::string &text, long min, long max) {
+    if (text.empty() || text.size() > 18)
+        return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    const long v = std::strtol(text.c_str(), nullptr, 10);
+    if (v < min || v > max)
+        return std::nullopt;
+    return v;
 }
 
-std::mt19937 makeRng(const Args &args) {
+std::optional<std::mt19937> makeRng(const Args &args, Context &ctx) {
     const std::string seed = optionValue(args, "--seed");
-    if (!seed.empty())
-        return std::mt19937(static_cast<unsigned>(std::strtoul(seed.c_str(), nullptr, 10)));
-    std::random_device rd;
-    return std::mt19937(rd());
+    if (seed.empty()) {
+        std::random_device rd;
+        return std::mt19937(rd());
+    }
+    const auto v = wholeNumber(seed, 0, 4294967295L);
+    if (!v) {
+        std::fprintf(ctx.err, "--seed 必须是 0 到 4294967295 的整数: %s\n", seed.c_str());
+        return std::nullopt;
+    }
+    return std::mt19937(static_cast<unsigned>(*v));
 }
+
+constexpr long kMaxAttempts = 1000000;
+constexpr size_t kMaxCombinationCharacters = 1000;
 
 int refuse(Context &ctx, const std::string &gbkMessage) {
     std::fprintf(ctx.err, "%s\n", utf8(gbkMessage).c_str());
@@ -66,7 +157,7 @@ int cmdGenerate(const Args &args, Context &ctx) {
     const std::string sex = optionValue(args, "--sex", "男");
     const std::string length = optionValue(args, "--length", "3");
     const std::string modeName = optionValue(args, "--mode", "经典");
-    Mode mode = modeName == "经典" ? Mode::Classic
+    Mode mode = modeName == "经典"   ? Mode::Classic
                 : modeName == "高分" ? Mode::HighScore
                 : modeName == "明星" ? Mode::Star
                                      : Mode::None;
@@ -74,6 +165,24 @@ int cmdGenerate(const Args &args, Context &ctx) {
         std::fprintf(ctx.err, "%s", usage);
         return 2;
     }
+    if (!text::isChineseCharacters(text::withoutSpaces(*surname))) {
+        std::fprintf(ctx.err, "--surname 必须是汉字\n");
+        return 2;
+    }
+    const std::string position = optionValue(args, "--position", "2");
+    if (position != "2" && position != "3" && position != "4") {
+        std::fprintf(ctx.err, "--position 只能是 2、3 或 4: %s\n", position.c_str());
+        return 2;
+    }
+    const std::string attemptsText = optionValue(args, "--attempts");
+    const auto attemptsGiven = wholeNumber(attemptsText, 0, kMaxAttempts);
+    if (!attemptsText.empty() && !attemptsGiven) {
+        std::fprintf(ctx.err, "--attempts 必须是 0 到 %ld 的整数: %s\n", kMaxAttempts, attemptsText.c_str());
+        return 2;
+    }
+    auto rng = makeRng(args, ctx);
+    if (!rng)
+        return 2;
 
     app::BabyProfile p = app::BabyProfile::defaults();
     p.surname = *surname;
@@ -82,11 +191,11 @@ int cmdGenerate(const Args &args, Context &ctx) {
     p.fixedOn = !fixed->empty();
     if (p.fixedOn) {
         p.fixedCharacter = *fixed;
-        p.fixedPosition = optionValue(args, "--position", "2");
+        p.fixedPosition = position;
     }
     app::applySurnameElements(p, [](const std::string &ch) { return numerology::elementOf(ch); });
-    for (size_t i = 0; i + 2 <= elements->size(); i += 2) {
-        const int e = app::elementIndex(elements->substr(i, 2));
+    for (size_t i = 0; i < elements->size(); i += 2) {
+        const int e = i + 2 <= elements->size() ? app::elementIndex(elements->substr(i, 2)) : -1;
         if (e < 0) {
             std::fprintf(ctx.err, "--elements 只能包含 金木水火土\n");
             return 2;
@@ -102,8 +211,8 @@ int cmdGenerate(const Args &args, Context &ctx) {
             std::fprintf(ctx.err, "--auto-favourable 的格式是 \"YYYY-MM-DD HH\"\n");
             return 2;
         }
-        const std::string favourable = calendar::favourableFromBirthTexts(
-            std::to_string(y), std::to_string(mo), std::to_string(d), std::to_string(h));
+        const std::string favourable = calendar::favourableFromBirthTexts(std::to_string(y), std::to_string(mo),
+                                                                          std::to_string(d), std::to_string(h));
         if (favourable.empty()) {
             std::fprintf(ctx.err, "出生时间无效或超出历法范围: %s\n", birth.c_str());
             return 2;
@@ -125,27 +234,27 @@ int cmdGenerate(const Args &args, Context &ctx) {
     options.fixedPosition = p.fixedPosition;
     options.fixedCharacter = p.fixedCharacter;
     options.elements = p.elements;
-    const std::string attemptsText = optionValue(args, "--attempts");
-    const long attempts = attemptsText.empty() ? (mode == Mode::Classic ? 5000 : 2000)
-                                               : std::strtol(attemptsText.c_str(), nullptr, 10);
-    std::mt19937 rng = makeRng(args);
-    std::vector<NameCandidate> rows;
-    db::Database::Transaction tx(*db);
+    const long attempts = attemptsGiven ? *attemptsGiven : (mode == Mode::Classic ? 5000 : 2000);
+    // A settings error shows at the first attempt, before anything is printed or stored.
+    std::optional<generation::AttemptResult> first;
+    if (attempts > 0) {
+        first = generation::generateAttempt(shape, options, *rng);
+        if (first->settingsError)
+            return refuse(ctx, *first->settingsError);
+    }
+    BatchStore store(*db, ctx, hasFlag(args, "--json"));
     for (long j = 0; j < attempts; ++j) {
-        auto result = generation::generateAttempt(shape, options, rng);
-        if (result.settingsError)
+        auto result = j == 0 ? std::move(*first) : generation::generateAttempt(shape, options, *rng);
+        if (result.settingsError) {
+            store.finish();
             return refuse(ctx, *result.settingsError);
-        if (!result.candidate)
-            continue;
-        generation::scoreAndStore(*db, *result.candidate);
-        rows.push_back(std::move(*result.candidate));
+        }
+        if (result.candidate && !store.add(std::move(*result.candidate))) {
+            store.finish();
+            return 1;
+        }
     }
-    if (!tx.commit()) {
-        std::fprintf(ctx.err, "保存名字失败: %s\n", db->lastError().c_str());
-        return 1;
-    }
-    printRows(ctx, rows, hasFlag(args, "--json"));
-    return 0;
+    return store.finish() ? 0 : 1;
 }
 
 int cmdCombine(const Args &args, Context &ctx) {
@@ -157,25 +266,36 @@ int cmdCombine(const Args &args, Context &ctx) {
         std::fprintf(ctx.err, "用法: divuza-cli combine --surname 姓 --chars 文字 [--json] [--db 路径]\n");
         return 2;
     }
+    const auto characters = generation::combinationCharacters(*chars);
+    if (characters.size() > kMaxCombinationCharacters) {
+        std::fprintf(ctx.err, "最多组合 %zu 个汉字（%zu 个名字），现有 %zu 个\n", kMaxCombinationCharacters,
+                     kMaxCombinationCharacters * kMaxCombinationCharacters, characters.size());
+        return 2;
+    }
     auto db = openDatabase(args, ctx);
     if (!db)
         return 1;
-    std::vector<NameCandidate> rows;
-    db::Database::Transaction tx(*db);
-    for (const auto &name : generation::combinationNames(*surname, generation::combinationCharacters(*chars))) {
-        rows.push_back(generation::scoreName(name, *surname, Mode::Combination));
-        generation::scoreAndStore(*db, rows.back());
-    }
-    tx.commit();
-    printRows(ctx, rows, hasFlag(args, "--json"));
-    return 0;
+    // The names are scored and stored as they are paired, never held all at once.
+    const std::string s = text::withoutSpaces(*surname);
+    BatchStore store(*db, ctx, hasFlag(args, "--json"));
+    for (const auto &a : characters)
+        for (const auto &b : characters)
+            if (!store.add(generation::scoreName(s + a + b, *surname, Mode::Combination))) {
+                store.finish();
+                return 1;
+            }
+    return store.finish() ? 0 : 1;
 }
 
 const bool registered =
-    registerCommand({"generate",
-                     "generate --surname 姓 --sex 男|女 --length 2|3|4 --mode 经典|高分|明星 [...]  生成名字并存入数据库",
-                     cmdGenerate}) &&
-    registerCommand({"combine", "combine --surname 姓 --chars 文字 [--json]   组合模式取名", cmdCombine});
+    registerCommand(
+        {"generate",
+         "generate --surname 姓 --sex 男|女 --length 2|3|4 --mode 经典|高分|明星 [...]  生成名字并存入数据库",
+         cmdGenerate,
+         "--surname= --sex= --length= --mode= --fixed= --position= --elements= --auto-favourable= "
+         "--attempts= --seed= --json --db="}) &&
+    registerCommand({"combine", "combine --surname 姓 --chars 文字 [--json]   组合模式取名", cmdCombine,
+                     "--surname= --chars= --json --db="});
 
 } // namespace
 } // namespace divuza::cli

@@ -2,7 +2,6 @@
 // the windows make them.
 #include "app/baby_profile.h"
 #include "app/files.h"
-#include "text/gbk_text.h"
 #include "app/ini_file.h"
 #include "app/program_state.h"
 #include "cli/commands.h"
@@ -12,6 +11,8 @@
 #include "lists/name_rows.h"
 #include "numerology/characters.h"
 #include "numerology/score_report.h"
+#include "text/gbk_text.h"
+#include "tools/surname_origin.h"
 
 namespace divuza::cli {
 namespace {
@@ -43,29 +44,26 @@ std::optional<Data> openData(const Args &args, Context &ctx) {
     auto start = prepareData(ctx);
     if (!start)
         return std::nullopt;
-    const std::string path = optionValue(args, "--db", start->databaseFile.string());
-    std::string error;
-    auto db = db::Database::open(path, &error);
-    if (!db) {
-        std::fprintf(ctx.err, "无法打开数据库 %s: %s\n", path.c_str(), error.c_str());
+    // The same database as every command: --db (a missing file starts as the shipped copy), else the data folder's.
+    auto db = openDatabase(args, ctx);
+    if (!db)
         return std::nullopt;
-    }
     return Data{std::move(*start), std::move(*db)};
 }
 
-/// The surname of a full name: --surname, else the baby's saved surname when the name starts with
-/// it, else its first character.
-std::optional<std::string> surnameFor(const Args &args, Context &ctx, const Data &data, const std::string &fullName) {
+/// The surname of a full name: --surname, else the longer of the baby's saved surname (when the
+/// name starts with it) and the longest surname of the surname table that begins the name.
+std::optional<std::string> surnameFor(const Args &args, Context &ctx, Data &data, const std::string &fullName) {
     const std::string given = optionValue(args, "--surname");
     if (!given.empty())
         return gbkArgument(ctx, given);
+    std::string surname = tools::surnameOfName(data.db, fullName);
     if (auto ini = app::IniFile::load(data.start.dataFolder / app::kSettingsFile)) {
-        const std::string saved = app::savedSurname(*ini);
-        if (!saved.empty() && fullName.rfind(saved, 0) == 0)
-            return saved;
+        const std::string saved = text::withoutSpaces(app::savedSurname(*ini));
+        if (saved.size() > surname.size() && saved.size() < fullName.size() && fullName.rfind(saved, 0) == 0)
+            surname = saved;
     }
-    const auto pieces = numerology::splitCharacters(fullName);
-    return pieces.empty() ? std::string() : pieces.front();
+    return surname;
 }
 
 int cmdReport(const Args &args, Context &ctx) {
@@ -84,9 +82,14 @@ int cmdReport(const Args &args, Context &ctx) {
     if (!surname)
         return 2;
     const fs::path folder = optionValue(args, "--out", data->start.dataFolder.string());
-    const auto report = numerology::buildScoreReport(&data->db, folder, *fullName, *surname, app::surnameOriginText());
+    const auto report = numerology::buildScoreReport(&data->db, folder, *fullName, *surname,
+                                                     tools::lookupSurnameOrigin(data->db, *surname));
     if (!report) {
         std::fprintf(ctx.err, "名字至少要有两个字\n");
+        return 1;
+    }
+    if (!report->pagesWritten) {
+        std::fprintf(ctx.err, "无法写入评分页面: %s\n", folder.string().c_str());
         return 1;
     }
     const fs::path page =
@@ -115,12 +118,19 @@ int cmdExport(const Args &args, Context &ctx) {
     int sequence = 0;
     for (const auto &c : lists::storedNames(data->db, *surname, *mode))
         rows.push_back(lists::nameRow(++sequence, c));
+    if (data->db.lastStatementFailed()) {
+        // Never write an empty export over the user's previous file because a read failed.
+        std::fprintf(ctx.err, "%s: %s\n",
+                     data->db.quickCheck() ? "读取数据库失败" : "数据库已损坏，未导出（原文件保持不变）",
+                     data->db.lastError().c_str());
+        return 1;
+    }
     bool ok;
     if (format == "xlsx")
         ok = lists::writeWorkbook(out, rows);
     else
         ok = app::writeFileBytes(out, format == "csv" ? lists::csvText(rows)
-                                                             : lists::fixedWidthText(lists::nameRowTitles(), rows));
+                                                      : lists::fixedWidthText(lists::nameRowTitles(), rows));
     if (!ok) {
         std::fprintf(ctx.err, "无法写入文件: %s\n", out.c_str());
         return 1;
@@ -132,12 +142,12 @@ int cmdExport(const Args &args, Context &ctx) {
 int cmdFavourites(const Args &args, Context &ctx) {
     const Args words = positional(args);
     const std::string action = words.empty() ? "list" : words[0];
-    const bool needsName = action == "add" || action == "remove";
+    const bool needsName = action == "add" || action == "remove" || action == "remove-surname";
     if ((action != "list" && !needsName) || words.size() != (needsName                            ? 2u
                                                              : action == "list" && !words.empty() ? 1u
                                                                                                   : 0u)) {
         std::fprintf(ctx.err, "用法: divuza-cli favourites [add 全名 [--surname 姓] | list [--surname 姓] [--json] | "
-                              "remove 全名]\n");
+                              "remove 全名 | remove-surname 姓]\n");
         return 2;
     }
     auto data = openData(args, ctx);
@@ -152,8 +162,9 @@ int cmdFavourites(const Args &args, Context &ctx) {
             std::fprintf(ctx.out, "[");
             for (size_t i = 0; i < entries.size(); ++i) {
                 const auto page = lists::favouritePage(data->db, data->start.dataFolder, entries[i]);
-                std::fprintf(ctx.out, "%s\n  {\"名字\": %s, \"页面\": \"%s\"}", i ? "," : "",
-                             jsonString(lists::entryName(entries[i])).c_str(), page ? page->string().c_str() : "");
+                std::fprintf(ctx.out, "%s\n  {\"名字\": %s, \"页面\": %s}", i ? "," : "",
+                             jsonString(lists::entryName(entries[i])).c_str(),
+                             jsonUtf8String(page ? page->string() : std::string()).c_str());
             }
             std::fprintf(ctx.out, "%s]\n", entries.empty() ? "" : "\n");
         } else {
@@ -166,13 +177,30 @@ int cmdFavourites(const Args &args, Context &ctx) {
     if (!name)
         return 2;
     const std::string fullName = text::withoutSpaces(*name);
+    if (action == "remove-surname") {
+        if (fullName.empty()) {
+            std::fprintf(ctx.err, "请给出姓氏\n");
+            return 2;
+        }
+        const int removed = lists::removeSurnameFavourites(data->db, fullName);
+        if (data->db.lastStatementFailed()) {
+            std::fprintf(ctx.err, "删除失败: %s\n", data->db.lastError().c_str());
+            return 1;
+        }
+        std::fprintf(ctx.out, "已删除姓%s的自选名字 (%d 条)\n", utf8(fullName).c_str(), removed);
+        return 0;
+    }
     if (action == "add") {
+        if (!text::isChineseCharacters(fullName)) {
+            std::fprintf(ctx.err, "名字只能由汉字组成: %s\n", words[1].c_str());
+            return 2;
+        }
         const auto surname = surnameFor(args, ctx, *data, fullName);
         if (!surname)
             return 2;
         const auto file =
             lists::addFavourite(data->db, data->start.dataFolder, fullName, numerology::namePinyin(fullName, *surname),
-                                *surname, app::surnameOriginText());
+                                *surname, tools::lookupSurnameOrigin(data->db, *surname));
         if (!file) {
             std::fprintf(ctx.err, "未能加入自选: %s\n", words[1].c_str());
             return 1;
@@ -195,13 +223,15 @@ int cmdFavourites(const Args &args, Context &ctx) {
 const bool registered = [] {
     registerCommand({"report",
                      "report 全名 [--surname 姓] [--out 目录] [--condensed]   写出名字评分页面(GBK)并显示其路径",
-                     cmdReport});
+                     cmdReport, "--surname= --out= --condensed --db="});
     registerCommand(
         {"export",
          "export --surname 姓 [--mode 模式] --format csv|txt|xlsx --out 文件   导出已生成的名字(评分高的在前)",
-         cmdExport});
-    registerCommand({"favourites", "favourites [add 全名 | list | remove 全名] [--surname 姓] [--json]   管理自选名字",
-                     cmdFavourites});
+         cmdExport, "--surname= --mode= --format= --out= --db="});
+    registerCommand({"favourites",
+                     "favourites [add 全名 | list | remove 全名 | remove-surname 姓] [--surname 姓] [--json]   "
+                     "管理自选名字",
+                     cmdFavourites, "--surname= --json --db="});
     return true;
 }();
 

@@ -2,10 +2,17 @@
 #include "cli/commands.h"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 int main(int argc, char **argv) {
+    // Batch commands read a query a line: reading must not flush the output each time.
+    std::cin.tie(nullptr);
+    static char outBuffer[1 << 16];
+    if (!isatty(fileno(stdout)))
+        std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
     std::vector<std::string> args(argv + 1, argv + argc);
     return divuza::cli::run(args, stdout, stderr);
 }

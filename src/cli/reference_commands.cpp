@@ -143,10 +143,10 @@ int cmdPoems(const Args &args, Context &ctx) {
 }
 
 const bool registered =
-    registerCommand({"origin", "origin 姓氏 [--html]    显示姓氏起源", cmdOrigin}) &&
-    registerCommand({"dict", "dict 汉字 [--html]      显示字典页", cmdDict}) &&
+    registerCommand({"origin", "origin 姓氏 [--html]    显示姓氏起源", cmdOrigin, "--html"}) &&
+    registerCommand({"dict", "dict 汉字 [--html]      显示字典页", cmdDict, "--html"}) &&
     registerCommand(
-        {"poems", "poems [--dynasty 朝代] [--poet 诗人] [--title 诗名] [--json]  诗人、诗名或诗词", cmdPoems});
+        {"poems", "poems [--dynasty 朝代] [--poet 诗人] [--title 诗名] [--json]  诗人、诗名或诗词", cmdPoems, "--dynasty= --poet= --title= --json"});
 
 } // namespace
 } // namespace divuza::cli

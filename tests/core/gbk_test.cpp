@@ -1,4 +1,5 @@
 #include "text/gbk.h"
+#include "text/gbk_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,9 @@ using namespace divuza::text;
 
 namespace {
 // UTF-8 literals next to the GBK ones the core compiles.
-std::string u8s(const char8_t *s) { return reinterpret_cast<const char *>(s); }
+std::string u8s(const char8_t *s) {
+    return reinterpret_cast<const char *>(s);
+}
 } // namespace
 
 TEST(Gbk, RoundTripsTextIncludingGbkOnlyLetters) {
@@ -35,8 +38,7 @@ TEST(Gbk, RefusesCharactersWithoutGbkForm) {
         EXPECT_FALSE(utf8ToGbk(utf8)) << utf8;
         EXPECT_FALSE(firstNonGbkCharacter(utf8).empty());
     }
-    EXPECT_EQ(firstNonGbkCharacter(u8s(u8"李𠀀明")),
-              u8s(u8"𠀀"));
+    EXPECT_EQ(firstNonGbkCharacter(u8s(u8"李𠀀明")), u8s(u8"𠀀"));
     EXPECT_EQ(firstNonGbkCharacter(u8s(u8"李明")), "");
     EXPECT_FALSE(utf8ToGbk("\xff\xfe"));
 }
@@ -44,5 +46,18 @@ TEST(Gbk, RefusesCharactersWithoutGbkForm) {
 TEST(Gbk, BrokenGbkDecodesWithReplacement) {
     // A lone lead byte at the end, and an invalid pair.
     EXPECT_EQ(gbkToUtf8("a\xC0"), "a\xEF\xBF\xBD");
-    EXPECT_EQ(gbkToUtf8(std::string("\xFF") + "b"), "\xEF\xBF\xBD" "b");
+    EXPECT_EQ(gbkToUtf8(std::string("\xFF") + "b"), "\xEF\xBF\xBD"
+                                                    "b");
+}
+
+TEST(GbkText, ChineseCharactersAndAsciiBytesByCharacter) {
+    struct Case {
+        const char *text;
+        bool chinese;
+    } cases[] = {{"李明", true},   {"欧阳娜娜", true}, {"玙", true},    {"", false},    {"Li", false},
+                 {"李 明", false}, {"李１", false},    {"李，", false}, {"../x", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(isChineseCharacters(c.text), c.chinese) << c.text;
+    EXPECT_EQ(findAsciiByte("李玙_x", '_'), 4u); // not the 0x5F inside 玙
+    EXPECT_EQ(findAsciiByte("玙", '_'), std::string_view::npos);
 }

@@ -145,3 +145,17 @@ TEST(Favourites, NamesWithTheSamePinyinKeepSeparatePages) {
     EXPECT_EQ(favouriteEntry("李明", "lǐ míng "), "李明_lǐ míng ");
     EXPECT_EQ(entryName("李明"), "李明");
 }
+
+TEST(Favourites, EntriesSplitByCharactersAndPageNamesStayInTheFolder) {
+    // 玙 is D8 5F in GBK: its second byte is "_", the entry separator.
+    EXPECT_EQ(entryName(favouriteEntry("李玙", "lǐ yú ")), "李玙");
+    struct Case {
+        const char *name, *pinyin, *file;
+    } cases[] = {
+        {"李明", "lǐ míng ", "lǐmíng李明.htm"},
+        {"../../../../x", "", "x.htm"},
+        {"李/明", "a\\b/../c", "abc李明.htm"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(favouriteFileName(c.name, c.pinyin), c.file) << c.name;
+}

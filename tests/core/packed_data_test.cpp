@@ -39,3 +39,13 @@ TEST(PackedData, UnderstatedLengthYieldsAtMostTwiceIt) {
     p[5] = 0;
     EXPECT_EQ(unpack(p), std::string(200, 'a'));
 }
+
+TEST(PackedData, ImplausibleStatedLengthIsRefusedBeforeAllocating) {
+    std::string tiny = pack("abc");
+    std::string huge = tiny;
+    huge[4] = huge[5] = huge[6] = huge[7] = static_cast<char>(0xFF); // claims 4 GiB from a few bytes
+    std::string overCap = pack(std::string(1 << 20, 'a'));
+    overCap[7] = 0x20; // claims 512 MiB: beyond the cap, though a long stream could be that big
+    EXPECT_EQ(unpack(huge), "");
+    EXPECT_EQ(unpack(overCap), "");
+}

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/embedded_assets.h"
+#include "app/files.h"
 #include "app/packed_data.h"
 #include "db/schema.h"
 #include "test_dir.h"
@@ -14,7 +15,9 @@ using divuza::testing::TestDir;
 namespace fs = std::filesystem;
 
 namespace {
-void touch(const fs::path &p) { std::ofstream(p).put('x'); }
+void touch(const fs::path &p) {
+    std::ofstream(p).put('x');
+}
 
 std::vector<std::string> tableNames(db::Database &db) {
     std::vector<std::string> names;
@@ -113,7 +116,8 @@ TEST(Database, OlderReferenceDataIsReplacedAndUserTablesKept) {
         auto db = db::Database::open(file);
         ASSERT_TRUE(db);
         ASSERT_TRUE(db::createSchema(*db));
-        ASSERT_TRUE(db->exec("INSERT INTO 生成名字 (名字, 评分, 模式, 姓氏) VALUES (?, ?, ?, ?)", {"李明轩", 100, "经典", "李"}));
+        ASSERT_TRUE(db->exec("INSERT INTO 生成名字 (名字, 评分, 模式, 姓氏) VALUES (?, ?, ?, ?)",
+                             {"李明轩", 100, "经典", "李"}));
         ASSERT_TRUE(db->exec("INSERT INTO 自选列表 (名字, 文件名) VALUES (?, ?)", {"李明轩", "limingxuan.htm"}));
         ASSERT_TRUE(db->exec("INSERT INTO N81 (num, jx) VALUES (?, ?)", {"1", "旧"}));
         ASSERT_TRUE(db::setDataVersion(*db, db::kShippedDataVersion - 1));
@@ -142,4 +146,41 @@ TEST(Database, ShippedCopyUnpacksToSQLite) {
     const std::string bytes = app::unpack(app::packedDatabase());
     ASSERT_GT(bytes.size(), 100u);
     EXPECT_EQ(bytes.substr(0, 15), "SQLite format 3");
+}
+
+TEST(Database, UnreadableFileIsMovedAsideAndWrittenAfresh) {
+    TestDir dir;
+    {
+        std::ofstream f(dir / "newdata.dll", std::ios::binary);
+        f << std::string(4096, '\x5A'); // a truncated or foreign file: no SQLite header
+    }
+    fs::path aside;
+    EXPECT_EQ(app::ensureDatabase(dir.path(), app::packedDatabase(), db::kShippedDataVersion, &aside),
+              app::DatabaseState::Written);
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(fs::file_size(aside), 4096u); // kept, not deleted
+    auto db = db::Database::open(dir / "newdata.dll");
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db::dataVersion(*db), db::kShippedDataVersion);
+}
+
+TEST(Files, WritesReplaceWholeFilesAndKeepTheOldOneOnFailure) {
+    TestDir dir;
+    const fs::path file = dir / "page.htm";
+    ASSERT_TRUE(app::writeFileBytes(file, "old"));
+    // A planted link at the name is replaced, never followed.
+    fs::create_directories(dir / "elsewhere");
+    const fs::path target = dir / "elsewhere" / "victim";
+    touch(target);
+    fs::create_symlink(target, dir / "link.htm");
+    EXPECT_TRUE(app::writeFileBytes(dir / "link.htm", "new"));
+    EXPECT_FALSE(fs::is_symlink(dir / "link.htm"));
+    EXPECT_EQ(*app::readFileBytes(target), "x");
+    // A folder that does not exist fails and leaves nothing behind.
+    EXPECT_FALSE(app::writeFileBytes(dir / "missing" / "f", "x"));
+    EXPECT_EQ(*app::readFileBytes(file), "old");
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 3u); // page.htm, link.htm, elsewhere: no temporary files left
 }

@@ -2,7 +2,6 @@
 
 #include "app/files.h"
 
-
 namespace divuza::app {
 namespace {
 
@@ -16,20 +15,14 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// Section and key names compare without regard to ASCII case (GBK bytes compare as they are).
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
+// Section and key names compare without regard to ASCII case (GBK bytes compare as they are):
+// lookups go through the name with ASCII letters lowered.
+std::string folded(std::string_view name) {
+    std::string out(name);
+    for (char &c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
 } // namespace
@@ -55,11 +48,7 @@ IniFile IniFile::parse(std::string_view bytes) {
                 continue;
             }
             const std::string_view name = trim(line.substr(1, close - 1));
-            current = ini.find(name);
-            if (!current) {
-                ini.sections_.push_back({std::string(name), {}});
-                current = &ini.sections_.back();
-            }
+            current = ini.findOrAdd(name);
             continue;
         }
         const size_t eq = line.find('=');
@@ -68,13 +57,8 @@ IniFile IniFile::parse(std::string_view bytes) {
         const std::string_view key = trim(line.substr(0, eq));
         if (key.empty())
             continue;
-        bool replaced = false;
-        for (Entry &e : current->entries)
-            if (sameName(e.key, key)) {
-                replaced = true; // the first occurrence wins, as on Windows
-                break;
-            }
-        if (!replaced)
+        // The first occurrence wins, as on Windows.
+        if (current->index.emplace(folded(key), current->entries.size()).second)
             current->entries.push_back({std::string(key), std::string(trim(line.substr(eq + 1)))});
     }
     return ini;
@@ -88,10 +72,15 @@ std::optional<IniFile> IniFile::load(const std::filesystem::path &file) {
 }
 
 IniFile::Section *IniFile::find(std::string_view section) {
-    for (Section &s : sections_)
-        if (sameName(s.name, section))
-            return &s;
-    return nullptr;
+    const auto it = sectionIndex_.find(folded(section));
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+IniFile::Section *IniFile::findOrAdd(std::string_view section) {
+    const auto [it, added] = sectionIndex_.emplace(folded(section), sections_.size());
+    if (added)
+        sections_.push_back({std::string(section), {}, {}});
+    return &sections_[it->second];
 }
 
 const IniFile::Section *IniFile::find(std::string_view section) const {
@@ -100,37 +89,28 @@ const IniFile::Section *IniFile::find(std::string_view section) const {
 
 std::string IniFile::value(std::string_view section, std::string_view key) const {
     if (const Section *s = find(section))
-        for (const Entry &e : s->entries)
-            if (sameName(e.key, key))
-                return e.value;
+        if (const auto it = s->index.find(folded(key)); it != s->index.end())
+            return s->entries[it->second].value;
     return {};
 }
 
 bool IniFile::contains(std::string_view section, std::string_view key) const {
-    if (const Section *s = find(section))
-        for (const Entry &e : s->entries)
-            if (sameName(e.key, key))
-                return true;
-    return false;
+    const Section *s = find(section);
+    return s && s->index.count(folded(key)) != 0;
 }
 
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
-    Section *s = find(section);
-    if (!s) {
-        sections_.push_back({std::string(section), {}});
-        s = &sections_.back();
-    }
+    Section *s = findOrAdd(section);
     // Line breaks would split the entry; they cannot be stored in an INI value.
     std::string v;
     for (char c : value)
         if (c != '\r' && c != '\n')
             v += c;
-    for (Entry &e : s->entries)
-        if (sameName(e.key, key)) {
-            e.value = std::move(v);
-            return;
-        }
-    s->entries.push_back({std::string(key), std::move(v)});
+    const auto [it, added] = s->index.emplace(folded(key), s->entries.size());
+    if (added)
+        s->entries.push_back({std::string(key), std::move(v)});
+    else
+        s->entries[it->second].value = std::move(v);
 }
 
 std::string IniFile::serialize() const {
@@ -144,13 +124,7 @@ std::string IniFile::serialize() const {
 }
 
 bool IniFile::save(const std::filesystem::path &file) const {
-    // Written beside and renamed over, so a failed write never leaves half a file.
-    const auto tmp = std::filesystem::path(file.string() + ".tmp");
-    if (!writeFileBytes(tmp, serialize()))
-        return false;
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    return !ec;
+    return writeFileBytes(file, serialize());
 }
 
 } // namespace divuza::app

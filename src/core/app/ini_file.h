@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace divuza::app {
@@ -33,10 +34,13 @@ private:
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        std::unordered_map<std::string, size_t> index; ///< lower-cased key -> entry
     };
     Section *find(std::string_view section);
+    Section *findOrAdd(std::string_view section);
     const Section *find(std::string_view section) const;
     std::vector<Section> sections_;
+    std::unordered_map<std::string, size_t> sectionIndex_; ///< lower-cased name -> section
 };
 
 } // namespace divuza::app

@@ -21,6 +21,11 @@ std::string unpack(std::string_view packed) {
     if (packed.size() < 8 || readLe32(packed, 0) != kPackedMagic)
         return {};
     const uint64_t stated = readLe32(packed, 4);
+    // The stated length is outside input: refuse what no zlib stream of this size can yield
+    // (deflate expands at most about 1032:1) and anything beyond a sane blob size.
+    const uint64_t streamBytes = packed.size() - 8;
+    if (stated > kMaxUnpackedLength || stated > streamBytes * 1032 + 64)
+        return {};
     // The stream is inflated into a buffer of twice the stated length; what it yields is returned.
     std::string out(static_cast<size_t>(stated * 2), '\0');
     z_stream zs{};

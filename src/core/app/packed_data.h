@@ -1,6 +1,7 @@
 #pragma once
 // The packed form of large blobs: int32 magic 0x033E0F0D (little-endian), uint32 unpacked
 // length, then one zlib stream. Used by the shipped database and the surname-origin texts.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,7 +9,11 @@ namespace divuza::app {
 
 inline constexpr unsigned kPackedMagic = 0x033E0F0D;
 
-/// Unpacks; a wrong magic, input shorter than 8 bytes or a broken stream give empty data.
+/// Largest unpacked length accepted; a larger stated length is treated as damage.
+inline constexpr uint64_t kMaxUnpackedLength = 256ull * 1024 * 1024;
+
+/// Unpacks; a wrong magic, input shorter than 8 bytes, a broken stream or a stated length that
+/// is too large (beyond kMaxUnpackedLength or beyond what the stream could yield) give empty data.
 std::string unpack(std::string_view packed);
 
 /// Packs `data` (best compression).

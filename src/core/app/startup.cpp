@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <ctime>
+
 #include "app/files.h"
 #include "app/packed_data.h"
 #include "db/schema.h"
@@ -7,6 +9,7 @@
 #include "tools/surname_origin.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
 #include <unistd.h>
 
@@ -19,7 +22,6 @@ fs::path envPath(const char *name, const fs::path &fallbackUnderHome) {
     const char *home = std::getenv("HOME");
     return fs::path(home && *home ? home : "/") / fallbackUnderHome;
 }
-
 
 fs::path normalised(const fs::path &p) {
     std::error_code ec;
@@ -55,8 +57,12 @@ bool isInsideTemporaryFolder(const fs::path &program, const fs::path &temp) {
     return p.compare(0, t.size(), t) == 0;
 }
 
-std::string temporaryFolderMessage() { return "〖朗禾取名软件提示您〗请解压后再运行本软件"; }
-std::string temporaryFolderTitle() { return "友情提示："; }
+std::string temporaryFolderMessage() {
+    return "〖朗禾取名软件提示您〗请解压后再运行本软件";
+}
+std::string temporaryFolderTitle() {
+    return "友情提示：";
+}
 
 bool applyResetMarker(const fs::path &program, const DataRoots &roots) {
     std::error_code ec;
@@ -80,9 +86,46 @@ fs::path chooseDataFolder(const DataRoots &roots) {
     return fallback / "";
 }
 
-DatabaseState ensureDatabase(const fs::path &dataFolder, std::string_view packed, int shippedVersion) {
+namespace {
+
+// "newdata.dll" -> "newdata.dll.损坏-20261213-231500" (never overwriting an earlier one).
+fs::path asideName(const fs::path &file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    fs::path aside = file.string() + reinterpret_cast<const char *>(u8".损坏-") + stamp;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = file.string() + reinterpret_cast<const char *>(u8".损坏-") + stamp + "-" + std::to_string(n);
+    return aside;
+}
+
+// A file SQLite cannot read at all (not a database, a damaged header, a truncated copy).
+bool unreadable(const fs::path &file) {
+    auto db = db::Database::open(file);
+    if (!db)
+        return true;
+    db::dataVersion(*db);
+    return db->lastStatementFailed();
+}
+
+} // namespace
+
+DatabaseState ensureDatabase(const fs::path &dataFolder, std::string_view packed, int shippedVersion,
+                             fs::path *movedAside) {
     std::error_code ec;
     const fs::path file = dataFolder / kDatabaseFile;
+    if (fs::exists(file, ec) && unreadable(file)) {
+        // Kept under another name, never deleted: the user's names may still be recoverable.
+        const fs::path aside = asideName(file);
+        fs::rename(file, aside, ec);
+        if (ec)
+            return DatabaseState::Failed;
+        if (movedAside)
+            *movedAside = aside;
+    }
     if (!fs::exists(file, ec)) {
         // A broken packed copy writes an empty file, as the original did; opening it then fails.
         return writeFileBytes(file, unpack(packed)) ? DatabaseState::Written : DatabaseState::Failed;
@@ -105,7 +148,7 @@ StartResult firstStart(const fs::path &program, const DataRoots &roots, std::str
     r.wasReset = applyResetMarker(program, roots);
     r.dataFolder = chooseDataFolder(roots);
     r.databaseFile = r.dataFolder / kDatabaseFile;
-    r.database = ensureDatabase(r.dataFolder, packedDb, db::kShippedDataVersion);
+    r.database = ensureDatabase(r.dataFolder, packedDb, db::kShippedDataVersion, &r.movedAside);
     // The surname-origin page, built from the same table: when it is missing, and afresh with
     // refreshed reference tables.
     if (r.database != DatabaseState::Failed)
@@ -129,8 +172,8 @@ bool writeLauncher(const fs::path &applicationsFolder, const fs::path &executabl
     }
     quoted += '"';
     const std::string entry = std::string("[Desktop Entry]\nType=Application\nName=") +
-                              reinterpret_cast<const char *>(u8"朗禾取名软件") + "\nComment=" +
-                              reinterpret_cast<const char *>(u8"宝宝取名助手") + "\nExec=" + quoted +
+                              reinterpret_cast<const char *>(u8"朗禾取名软件") +
+                              "\nComment=" + reinterpret_cast<const char *>(u8"宝宝取名助手") + "\nExec=" + quoted +
                               "\nTerminal=false\nCategories=Utility;\n";
     return writeFileBytes(file, entry);
 }

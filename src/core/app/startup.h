@@ -41,8 +41,10 @@ fs::path chooseDataFolder(const DataRoots &roots);
 enum class DatabaseState { Written, Refreshed, Unchanged, Failed };
 
 /// Makes sure "newdata.dll" in `dataFolder` exists: written from the packed copy when missing;
-/// when it holds older reference data than `packed`, its reference tables are replaced.
-DatabaseState ensureDatabase(const fs::path &dataFolder, std::string_view packed, int shippedVersion);
+/// when it holds older reference data than `packed`, its reference tables are replaced. A file
+/// that cannot be read as a database is renamed aside (its new path in `movedAside`) and written afresh.
+DatabaseState ensureDatabase(const fs::path &dataFolder, std::string_view packed, int shippedVersion,
+                             fs::path *movedAside = nullptr);
 
 /// File names inside the data folder.
 inline constexpr const char *kDatabaseFile = "newdata.dll";
@@ -53,6 +55,7 @@ struct StartResult {
     fs::path databaseFile;
     DatabaseState database = DatabaseState::Failed;
     bool wasReset = false;
+    fs::path movedAside; ///< where an unreadable database was moved before a fresh one was written
 };
 
 /// The steps of the first activation that do not need a window, in their order; `packedDb` is

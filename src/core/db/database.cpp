@@ -8,7 +8,9 @@
 namespace divuza::db {
 namespace {
 
-std::string toUtf8(std::string_view gbk) { return text::gbkToUtf8(gbk); }
+std::string toUtf8(std::string_view gbk) {
+    return text::gbkToUtf8(gbk);
+}
 
 bool isAscii(std::string_view s) {
     for (char c : s)
@@ -101,7 +103,8 @@ bool Row::isNull(size_t column) const {
 
 std::optional<Database> Database::open(const std::filesystem::path &file, std::string *error) {
     sqlite3 *raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -111,8 +114,8 @@ std::optional<Database> Database::open(const std::filesystem::path &file, std::s
     Database db(raw);
     // A file that is not a database (or an empty one written from broken packed data) fails here.
     sqlite3_busy_timeout(raw, 2000);
-    if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; SELECT count(*) FROM sqlite_master;", nullptr, nullptr,
-                     nullptr) != SQLITE_OK) {
+    if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) !=
+        SQLITE_OK) {
         if (error)
             *error = sqlite3_errmsg(raw);
         return std::nullopt;
@@ -124,7 +127,8 @@ std::optional<Database> Database::open(const std::filesystem::path &file, std::s
 Database::Database(sqlite3 *db) : db_(db) {}
 
 Database::Database(Database &&o) noexcept
-    : db_(o.db_), cache_(std::move(o.cache_)), names_(std::move(o.names_)), error_(std::move(o.error_)) {
+    : db_(o.db_), cache_(std::move(o.cache_)), names_(std::move(o.names_)), error_(std::move(o.error_)),
+      failed_(o.failed_) {
     o.db_ = nullptr;
     o.cache_.clear();
 }
@@ -137,6 +141,7 @@ Database &Database::operator=(Database &&o) noexcept {
         cache_ = std::move(o.cache_);
         names_ = std::move(o.names_);
         error_ = std::move(o.error_);
+        failed_ = o.failed_;
         o.db_ = nullptr;
         o.cache_.clear();
     }
@@ -208,6 +213,7 @@ bool Database::bindAll(sqlite3_stmt *st, const Param *begin, const Param *end) {
 
 bool Database::runStatement(std::string_view sqlGbk, const Param *begin, const Param *end, std::vector<Row> *rows,
                             size_t maxRows) {
+    failed_ = true;
     if (!db_)
         return false;
     sqlite3_stmt *st = prepare(sqlGbk);
@@ -249,6 +255,7 @@ bool Database::runStatement(std::string_view sqlGbk, const Param *begin, const P
     if (!ok)
         error_ = sqlite3_errmsg(db_);
     sqlite3_reset(st);
+    failed_ = !ok;
     return ok;
 }
 
@@ -312,17 +319,38 @@ bool Database::attach(const std::filesystem::path &file, std::string_view alias)
     return ok;
 }
 
-bool Database::detach(std::string_view alias) { return script("DETACH DATABASE \"" + std::string(alias) + "\""); }
+bool Database::detach(std::string_view alias) {
+    return script("DETACH DATABASE \"" + std::string(alias) + "\"");
+}
 
 void Database::setBusyTimeout(int milliseconds) {
     if (db_)
         sqlite3_busy_timeout(db_, milliseconds);
 }
 
-int64_t Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
-int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
-bool Database::begin() { return script("BEGIN IMMEDIATE"); }
-bool Database::commit() { return script("COMMIT"); }
-bool Database::rollback() { return script("ROLLBACK"); }
+int64_t Database::lastInsertId() const {
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+int Database::changes() const {
+    return db_ ? sqlite3_changes(db_) : 0;
+}
+bool Database::begin() {
+    return script("BEGIN IMMEDIATE");
+}
+bool Database::commit() {
+    return script("COMMIT");
+}
+bool Database::rollback() {
+    return script("ROLLBACK");
+}
+
+} // namespace divuza::db
+
+namespace divuza::db {
+
+bool Database::quickCheck() {
+    const auto row = queryOne("PRAGMA quick_check");
+    return row && row->text(0) == "ok";
+}
 
 } // namespace divuza::db

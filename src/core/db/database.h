@@ -75,7 +75,7 @@ public:
     /// Runs a statement that returns no rows. False on failure (see lastError()).
     bool exec(std::string_view sqlGbk, std::initializer_list<Param> params = {});
     bool exec(std::string_view sqlGbk, const std::vector<Param> &params);
-    /// Runs a query; a failing statement gives no rows.
+    /// Runs a query; a failing statement gives no rows and sets lastStatementFailed().
     std::vector<Row> query(std::string_view sqlGbk, std::initializer_list<Param> params = {});
     std::vector<Row> query(std::string_view sqlGbk, const std::vector<Param> &params);
     /// The first row of a query, if any.
@@ -93,6 +93,10 @@ public:
     int64_t lastInsertId() const;
     int changes() const;
     const std::string &lastError() const { return error_; }
+    /// True when the last exec/query/queryOne failed (as opposed to finding no rows).
+    bool lastStatementFailed() const { return failed_; }
+    /// PRAGMA quick_check: true when the file's structure is sound.
+    bool quickCheck();
     sqlite3 *handle() const { return db_; }
 
     bool begin();
@@ -132,6 +136,7 @@ private:
     std::unordered_map<std::string, sqlite3_stmt *> cache_;
     std::unordered_map<sqlite3_stmt *, std::shared_ptr<const std::vector<std::string>>> names_;
     std::string error_;
+    bool failed_ = false;
 };
 
 } // namespace divuza::db

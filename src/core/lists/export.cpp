@@ -1,6 +1,7 @@
 #include "lists/export.h"
 #include "text/gbk_text.h"
 #include "app/baby_profile.h"
+#include "app/files.h"
 
 #include "text/gbk.h"
 
@@ -108,9 +109,16 @@ std::string fixedWidthText(const std::vector<std::string> &titles, const std::ve
 }
 
 bool writeWorkbook(const std::filesystem::path &file, const std::vector<NameRow> &rows) {
-    lxw_workbook *book = workbook_new(file.string().c_str());
-    if (!book)
+    // Built in a file beside the target and renamed over it, so the previous export survives a failure.
+    const std::filesystem::path tmp = app::temporarySibling(file);
+    if (tmp.empty())
         return false;
+    lxw_workbook *book = workbook_new(tmp.string().c_str());
+    if (!book) {
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
     lxw_format *bold = workbook_add_format(book);
     format_set_bold(bold);
@@ -139,7 +147,12 @@ bool writeWorkbook(const std::filesystem::path &file, const std::vector<NameRow>
     }
     worksheet_set_column(sheet, 1, 2, 14, nullptr);
     worksheet_set_column(sheet, 3, 5, 11, nullptr);
-    return workbook_close(book) == LXW_NO_ERROR;
+    if (workbook_close(book) != LXW_NO_ERROR) {
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return app::replaceWithFile(tmp, file);
 }
 
 } // namespace divuza::lists

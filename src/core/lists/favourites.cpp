@@ -12,16 +12,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// "%" + text + "%" for LIKE (built step by step: GCC 12 warns falsely on the one-line form).
+/// "%" + text + "%" for LIKE ... ESCAPE '\', the text's own wildcards matching only themselves.
 std::string anywhere(std::string_view text) {
     std::string pattern = "%";
-    pattern += text;
+    for (size_t i = 0; i < text.size(); i += text::characterLength(text, i)) {
+        const size_t n = text::characterLength(text, i);
+        if (n == 1 && (text[i] == '%' || text[i] == '_' || text[i] == '\\'))
+            pattern += '\\';
+        pattern += text.substr(i, n);
+    }
     pattern += '%';
     return pattern;
 }
 
-fs::path pageFile(const fs::path &dataFolder, std::string_view fileNameGbk) {
-    return favouritesFolder(dataFolder) / fs::path(text::gbkToUtf8(fileNameGbk));
+/// A stored page name is a plain file name inside the favourites folder, or nothing.
+std::optional<fs::path> pageFile(const fs::path &dataFolder, std::string_view fileNameGbk) {
+    const fs::path name(text::gbkToUtf8(fileNameGbk));
+    const std::string s = name.string();
+    if (s.empty() || s == "." || s == ".." || s.find('/') != std::string::npos || s.find('\\') != std::string::npos)
+        return std::nullopt;
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7F)
+            return std::nullopt;
+    return favouritesFolder(dataFolder) / name;
+}
+
+/// Keeps letters, digits and two-byte characters: a page name never leaves the folder.
+std::string safeFileText(std::string_view gbk) {
+    std::string out;
+    for (size_t i = 0; i < gbk.size(); i += text::characterLength(gbk, i)) {
+        const size_t n = text::characterLength(gbk, i);
+        const char c = gbk[i];
+        if (n == 2 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            out += gbk.substr(i, n);
+    }
+    return out;
 }
 
 } // namespace
@@ -31,7 +56,7 @@ fs::path favouritesFolder(const fs::path &dataFolder) {
 }
 
 std::string favouriteFileName(std::string_view fullName, std::string_view pinyin) {
-    return text::withoutSpaces(pinyin) + text::withoutSpaces(fullName) + ".htm";
+    return safeFileText(pinyin) + safeFileText(fullName) + ".htm";
 }
 
 std::string favouriteEntry(std::string_view fullName, std::string_view pinyin) {
@@ -39,21 +64,26 @@ std::string favouriteEntry(std::string_view fullName, std::string_view pinyin) {
 }
 
 std::string entryName(std::string_view entry) {
-    return std::string(entry.substr(0, entry.find('_')));
+    return std::string(entry.substr(0, text::findAsciiByte(entry, '_')));
 }
 
 std::optional<std::string> addFavourite(db::Database &db, const fs::path &dataFolder, std::string_view fullName,
                                         std::string_view pinyin, std::string_view surname, std::string surnameOrigin) {
+    if (!text::isChineseCharacters(text::withoutSpaces(fullName)))
+        return std::nullopt;
     std::error_code ec;
     fs::create_directories(favouritesFolder(dataFolder), ec);
     const std::string fileName = favouriteFileName(fullName, pinyin);
-    if (!numerology::buildScoreReport(&db, dataFolder, fullName, surname, std::move(surnameOrigin)))
+    const auto built = numerology::buildScoreReport(&db, dataFolder, fullName, surname, std::move(surnameOrigin));
+    if (!built || !built->pagesWritten)
         return std::nullopt;
-    const fs::path page = pageFile(dataFolder, fileName);
-    fs::copy_file(dataFolder / numerology::kFullReportFile, page, fs::copy_options::overwrite_existing, ec);
+    const auto page = pageFile(dataFolder, fileName);
+    const auto report = app::readFileBytes(dataFolder / numerology::kFullReportFile);
+    if (!page || !report || !app::writeFileBytes(*page, *report))
+        return std::nullopt;
     if (!db.exec("INSERT INTO \"自选列表\" (\"名字\", \"文件名\") VALUES (?, ?)",
                  {favouriteEntry(fullName, pinyin), fileName})) {
-        fs::remove(page, ec);
+        fs::remove(*page, ec);
         return std::nullopt;
     }
     return fileName;
@@ -62,10 +92,11 @@ std::optional<std::string> addFavourite(db::Database &db, const fs::path &dataFo
 std::vector<std::string> favouriteEntries(db::Database &db, std::string_view surname) {
     const std::string s = text::withoutSpaces(surname);
     // One entry per name, in the order the names were first added.
-    const auto rows = s.empty() ? db.query("SELECT \"名字\" FROM \"自选列表\" GROUP BY \"名字\" ORDER BY MIN(\"ID\")")
-                                : db.query("SELECT \"名字\" FROM \"自选列表\" WHERE \"名字\" LIKE ? GROUP BY \"名字\" "
-                                           "ORDER BY MIN(\"ID\")",
-                                           {anywhere(s)});
+    const auto rows =
+        s.empty() ? db.query("SELECT \"名字\" FROM \"自选列表\" GROUP BY \"名字\" ORDER BY MIN(\"ID\")")
+                  : db.query("SELECT \"名字\" FROM \"自选列表\" WHERE \"名字\" LIKE ? ESCAPE '\\' GROUP BY \"名字\" "
+                             "ORDER BY MIN(\"ID\")",
+                             {anywhere(s)});
     std::vector<std::string> out;
     for (const auto &r : rows)
         out.push_back(r.text(0));
@@ -91,7 +122,8 @@ int removeFavourite(db::Database &db, const fs::path &dataFolder, std::string_vi
 }
 
 int removeSurnameFavourites(db::Database &db, std::string_view surname) {
-    if (!db.exec("DELETE FROM \"自选列表\" WHERE \"名字\" LIKE ?", {anywhere(text::withoutSpaces(surname))}))
+    if (!db.exec("DELETE FROM \"自选列表\" WHERE \"名字\" LIKE ? ESCAPE '\\'",
+                 {anywhere(text::withoutSpaces(surname))}))
         return 0;
     return db.changes();
 }

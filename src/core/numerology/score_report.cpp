@@ -293,10 +293,10 @@ std::optional<ScoreReportData> buildScoreReport(db::Database *db, const std::fil
         return std::nullopt;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    // Overwritten on every report; a failed write shows as a missing or old page.
-    app::writeFileBytes(folder / kFullReportFile, fullReportHtml(*data));
-    app::writeFileBytes(folder / kCondensedReportFile, condensedReportHtml(*data));
-    app::writeFileBytes(folder / kSurnameOriginFile, data->surnameOrigin);
+    // Overwritten on every report; a failed write keeps the old page and is reported.
+    data->pagesWritten = app::writeFileBytes(folder / kFullReportFile, fullReportHtml(*data)) &&
+                         app::writeFileBytes(folder / kCondensedReportFile, condensedReportHtml(*data)) &&
+                         app::writeFileBytes(folder / kSurnameOriginFile, data->surnameOrigin);
     return data;
 }
 

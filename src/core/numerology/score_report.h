@@ -33,6 +33,7 @@ struct CharacterRow {
 
 /// Everything a report shows, gathered once.
 struct ScoreReportData {
+    bool pagesWritten = true; ///< false when a page could not be written (full disk, no permission)
     std::string fullName, surname;
     std::optional<int> score;
     FiveGrids grids;

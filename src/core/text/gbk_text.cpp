@@ -20,3 +20,37 @@ std::string withoutSpaces(std::string_view gbk) {
 }
 
 } // namespace divuza::text
+
+namespace divuza::text {
+
+size_t characterLength(std::string_view gbk, size_t at) {
+    return static_cast<unsigned char>(gbk[at]) >= 0x81 && at + 1 < gbk.size() ? 2 : 1;
+}
+
+size_t findAsciiByte(std::string_view gbk, char ascii, size_t from) {
+    for (size_t i = from; i < gbk.size(); i += characterLength(gbk, i))
+        if (gbk[i] == ascii)
+            return i;
+    return std::string_view::npos;
+}
+
+bool isChineseCharacters(std::string_view gbk) {
+    if (gbk.empty())
+        return false;
+    for (size_t i = 0; i < gbk.size(); i += 2) {
+        const unsigned lead = static_cast<unsigned char>(gbk[i]);
+        if (lead < 0x81 || i + 1 >= gbk.size())
+            return false;
+        const unsigned trail = static_cast<unsigned char>(gbk[i + 1]);
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF)
+            return false;
+        // GBK's ideograph areas: 0x81-0xA0 (all), 0xB0-0xF7 (all), 0xAA-0xAF and 0xF8-0xFE (trail below 0xA1).
+        const bool ideograph = (lead <= 0xA0) || (lead >= 0xB0 && lead <= 0xF7) ||
+                               (((lead >= 0xAA && lead <= 0xAF) || lead >= 0xF8) && trail < 0xA1);
+        if (!ideograph)
+            return false;
+    }
+    return true;
+}
+
+} // namespace divuza::text

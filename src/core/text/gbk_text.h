@@ -8,4 +8,14 @@ namespace divuza::text {
 /// Removes every space, ASCII and ideographic, from a GBK text.
 std::string withoutSpaces(std::string_view gbk);
 
+/// The byte length (1 or 2) of the character starting at `at`.
+size_t characterLength(std::string_view gbk, size_t at);
+
+/// The position of an ASCII byte as a character of its own (never the second byte of a
+/// two-byte character such as 0x5F in 玙), or npos.
+size_t findAsciiByte(std::string_view gbk, char ascii, size_t from = 0);
+
+/// True when the text is one or more Chinese characters (GBK ideographs) and nothing else.
+bool isChineseCharacters(std::string_view gbk);
+
 } // namespace divuza::text

@@ -1,7 +1,7 @@
 #include "tools/surname_origin.h"
+#include "app/baby_profile.h"
 #include "app/files.h"
 #include "text/gbk_text.h"
-#include "app/baby_profile.h"
 
 #include "app/packed_data.h"
 #include "app/program_state.h"
@@ -52,6 +52,19 @@ std::string lookupSurnameOrigin(db::Database &db, std::string_view surname, Call
     std::string text = app::unpack(packed);
     app::setSurnameOriginText(text);
     return text;
+}
+
+std::string surnameOfName(db::Database &db, std::string_view fullName) {
+    const std::string name = text::withoutSpaces(fullName);
+    std::string best;
+    for (const auto &r : db.query("SELECT \"姓氏\" FROM \"姓氏起源\"")) {
+        const std::string s = text::withoutSpaces(r.text(0));
+        if (s.size() > best.size() && s.size() < name.size() && name.compare(0, s.size(), s) == 0)
+            best = s;
+    }
+    if (best.empty() && !name.empty())
+        best = name.substr(0, text::characterLength(name, 0));
+    return best;
 }
 
 void startSurnameOriginPreload(const std::filesystem::path &databaseFile, std::string surname) {

@@ -24,6 +24,10 @@ enum class Caller { WindowThread, PreloadThread };
 /// `db` must be the calling thread's own connection.
 std::string lookupSurnameOrigin(db::Database &db, std::string_view surname, Caller caller = Caller::WindowThread);
 
+/// The surname of a full name written without a separator: the longest surname of the surname
+/// table that begins it and leaves a given name (欧阳娜娜 -> 欧阳), else its first character.
+std::string surnameOfName(db::Database &db, std::string_view fullName);
+
 /// Starts the preload thread of the first activation: it opens its own connection on
 /// `databaseFile` and looks `surname` up under ProgramLock. Nobody waits for it; a second
 /// call while one runs is ignored. At program exit a still-running preload is joined.

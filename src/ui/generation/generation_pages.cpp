@@ -500,6 +500,8 @@ void GenerationPages::endRun() {
     emit runFinished();
 }
 
+constexpr size_t kMaxCombinationCharacters = 1000;
+
 void GenerationPages::startCombination() {
     if (combinationRunning())
         return;
@@ -510,20 +512,31 @@ void GenerationPages::startCombination() {
     if (!input)
         return;
     const std::string surname = window_.babyPage()->profile().surname;
-    auto names = generation::combinationNames(surname, generation::combinationCharacters(*input));
+    auto characters = generation::combinationCharacters(*input);
+    // n characters make n x n names; past 1,000 characters (a million names) the run is refused.
+    if (characters.size() > kMaxCombinationCharacters) {
+        QMessageBox::warning(&window_, QStringLiteral("特别提示"),
+                             QStringLiteral("组合模式最多使用 %1 个汉字（%2 个名字），现在有 %3 个。")
+                                 .arg(kMaxCombinationCharacters)
+                                 .arg(kMaxCombinationCharacters * kMaxCombinationCharacters)
+                                 .arg(characters.size()));
+        combinationInput_->setFocus();
+        return;
+    }
     combinationButton_->setEnabled(false);
     workerStop_ = false;
     workerDone_ = false;
     const auto file = window_.startResult().databaseFile;
-    worker_ = std::thread([this, names = std::move(names), surname, file] {
+    worker_ = std::thread([this, characters = std::move(characters), surname, file] {
         std::lock_guard lock(app::programLock());
         auto db = db::Database::open(file);
         if (db)
             db->setBusyTimeout(10 * 60 * 1000);
         std::vector<generation::NameCandidate> batch;
+        bool storeFailed = !db;
         auto hand = [&] {
-            if (db)
-                db->commit();
+            if (db && !db->commit())
+                storeFailed = true;
             QMetaObject::invokeMethod(
                 this, [this, rows = std::move(batch)] { combination_->names()->append(rows); }, Qt::QueuedConnection);
             batch.clear();
@@ -531,12 +544,13 @@ void GenerationPages::startCombination() {
         // Short transactions: the window thread's own runs must never wait long for the file.
         if (db)
             db->begin();
-        for (const auto &name : names) {
-            if (workerStop_)
-                break;
+        const std::string s = text::withoutSpaces(surname);
+        // Pairs are scored and stored as they are made, never held all at once.
+        for (size_t i = 0; i < characters.size() * characters.size() && !workerStop_; ++i) {
+            const std::string name = s + characters[i / characters.size()] + characters[i % characters.size()];
             batch.push_back(generation::scoreName(name, surname, Mode::Combination));
-            if (db)
-                generation::scoreAndStore(*db, batch.back());
+            if (db && !generation::scoreAndStore(*db, batch.back()) && db->lastStatementFailed())
+                storeFailed = true;
             if (batch.size() >= 200) {
                 hand();
                 if (db)
@@ -544,6 +558,14 @@ void GenerationPages::startCombination() {
             }
         }
         hand();
+        if (storeFailed)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QMessageBox::warning(&window_, QStringLiteral("特别提示"),
+                                         QStringLiteral("部分名字未能存入数据库（数据库无法写入或正被其他程序使用）。"));
+                },
+                Qt::QueuedConnection);
         workerDone_ = true;
         QMetaObject::invokeMethod(
             this,

@@ -1,4 +1,5 @@
 #include "ui/lists/name_actions.h"
+#include "text/gbk_text.h"
 #include "app/files.h"
 
 #include "app/ini_file.h"
@@ -220,8 +221,13 @@ bool NameActions::addFavourite(const QString &fullName, bool confirm) {
     const std::string surnameGbk = toGbk(surname).value_or(std::string());
     const auto file = lists::addFavourite(*db, folder, *nameGbk, numerology::namePinyin(*nameGbk, surnameGbk),
                                           surnameGbk, app::surnameOriginText());
-    if (!file)
+    if (!file) {
+        QMessageBox::warning(&window_, QStringLiteral("提示"),
+                             text::isChineseCharacters(*nameGbk)
+                                 ? QStringLiteral("名字  %1  未能加入自选：无法写入自选页面或数据库。").arg(name)
+                                 : QStringLiteral("只有由汉字组成的名字才能加入自选：%1").arg(name));
         return false;
+    }
     if (confirm)
         QMessageBox::information(&window_, QStringLiteral("提示"),
                                  QStringLiteral("名字  ") + name + QStringLiteral("  加入成功！"));

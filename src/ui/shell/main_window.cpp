@@ -7,6 +7,7 @@
 #include "ui/shell/pages.h"
 #include "ui/widgets/text.h"
 
+#include <QMessageBox>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -221,6 +222,10 @@ void MainWindow::firstActivate() {
     baby_->restore(start_.dataFolder);
     if (start_.database != app::DatabaseState::Failed)
         database_ = db::Database::open(start_.databaseFile);
+    if (!start_.movedAside.empty())
+        QMessageBox::warning(this, QStringLiteral("特别提示"),
+                             QStringLiteral("原数据库文件无法读取，已改名保存为：\n%1\n程序已写入新的数据库。")
+                                 .arg(QString::fromStdString(start_.movedAside.string())));
     if (database_) {
         // The surname-origin preload thread, with a copy of the surname box's text.
         auto *surname = findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"));

@@ -1,0 +1,90 @@
+# divuza-cli under bad input and failing storage: refusals give a one-line error and a non-zero
+# exit; a store or write that fails is never reported as success; nothing leaves the data folder.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(db ${WORK}/names.db)
+
+# Each case: a label, the expected exit ("fail" = non-zero), a pattern the error must match, the arguments.
+function(expect_refusal label pattern)
+  execute_process(COMMAND ${CLI} ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(rc EQUAL 0 OR NOT err MATCHES "${pattern}")
+    message(FATAL_ERROR "${label}: expected a refusal matching '${pattern}', got rc=${rc} err=${err} out=${out}")
+  endif()
+endfunction()
+
+expect_refusal("position 5" "--position" generate --surname 李 --fixed 明 --position 5 --db ${db})
+expect_refusal("negative attempts" "--attempts" generate --surname 李 --attempts -3 --db ${db})
+expect_refusal("attempts text" "--attempts" generate --surname 李 --attempts many --db ${db})
+expect_refusal("attempts over cap" "--attempts" generate --surname 李 --attempts 99999999 --db ${db})
+expect_refusal("seed text" "--seed" generate --surname 李 --seed abc --db ${db})
+expect_refusal("element letters" "--elements" generate --surname 李 --elements 金x --db ${db})
+expect_refusal("latin surname" "--surname" generate --surname Li --db ${db})
+expect_refusal("unknown flag generate" "未知选项: --colour" generate --surname 李 --colour red --db ${db})
+expect_refusal("unknown flag score" "未知选项: --bogus" score 李明 --bogus)
+expect_refusal("empty char" "用法|请" char "")
+expect_refusal("empty score" "用法|请" score "")
+expect_refusal("favourite with a path" "汉字" favourites add "../../../../x" --db ${db})
+
+# --help on a command prints its usage and succeeds.
+foreach(cmd generate favourites combine)
+  execute_process(COMMAND ${CLI} ${cmd} --help OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "用法: divuza-cli ${cmd}")
+    message(FATAL_ERROR "${cmd} --help: rc=${rc} out=${out}")
+  endif()
+endforeach()
+
+# A file that is not a database: the names are not stored, so they are not listed and the exit is non-zero.
+file(WRITE ${WORK}/notadb.db "this is not a database, just text that is long enough to be a header......")
+execute_process(COMMAND ${CLI} combine --surname 张 --chars 伟杰 --db ${WORK}/notadb.db
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(rc EQUAL 0 OR out MATCHES "张伟")
+  message(FATAL_ERROR "combine into a broken database reported success: rc=${rc} out=${out} err=${err}")
+endif()
+
+# Storing streams: a combination of many characters is refused past the cap, before any work.
+string(REPEAT "伟" 1001 many)
+expect_refusal("combination cap" "1000" combine --surname 张 --chars ${many} --db ${db})
+
+# The surname of a name without --surname is the longest listed one: 欧阳娜娜 -> 欧阳.
+execute_process(COMMAND ${CLI} score 欧阳娜娜 --json --db ${db} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "\"surname\": \"欧阳\"")
+  message(FATAL_ERROR "score 欧阳娜娜 without --surname: ${out}")
+endif()
+
+# report into a folder that cannot be written fails instead of printing a path.
+file(WRITE ${WORK}/afile "x")
+execute_process(COMMAND ${CLI} report 李明轩 --surname 李 --out ${WORK}/afile/sub --db ${db}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "report to an unwritable folder succeeded: ${out}")
+endif()
+
+# Favourites: a surname with LIKE wildcards matches nothing; a name whose GBK bytes hold 0x5F
+# (玙) is removed again; list --json escapes the page path.
+execute_process(COMMAND ${CLI} favourites add 李玙 --surname 李 --db ${db} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "favourites add 李玙: ${err}")
+endif()
+execute_process(COMMAND ${CLI} favourites list --surname % --db ${db} OUTPUT_VARIABLE out)
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "a % surname listed favourites: ${out}")
+endif()
+execute_process(COMMAND ${CLI} favourites list --json --db ${db} OUTPUT_VARIABLE out)
+if(NOT out MATCHES "\"名字\": \"李玙\"")
+  message(FATAL_ERROR "favourites list --json: ${out}")
+endif()
+execute_process(COMMAND ${CLI} favourites remove 李玙 --db ${db} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "李玙 could not be removed: ${out}")
+endif()
+execute_process(COMMAND ${CLI} favourites add 李明 --surname 李 --db ${db})
+execute_process(COMMAND ${CLI} favourites remove-surname % --db ${db} OUTPUT_VARIABLE out)
+execute_process(COMMAND ${CLI} favourites list --db ${db} OUTPUT_VARIABLE out)
+if(NOT out MATCHES "李明")
+  message(FATAL_ERROR "remove-surname % removed other favourites: ${out}")
+endif()
+execute_process(COMMAND ${CLI} favourites remove-surname 李 --db ${db} RESULT_VARIABLE rc)
+execute_process(COMMAND ${CLI} favourites list --db ${db} OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
+  message(FATAL_ERROR "remove-surname 李 left: ${out}")
+endif()
