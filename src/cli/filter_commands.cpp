@@ -439,40 +439,49 @@ std::map<std::string, Apply> auspiciousKeys(AuspiciousSettings &s) {
     return keys;
 }
 
-void printRows(Context &ctx, const std::vector<generation::NameCandidate> &rows, bool json,
-               const std::optional<std::string> &counter) {
-    if (!json) {
-        std::string out;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const auto &r = rows[i];
-            out += std::to_string(i + 1);
+/// The output of a pass, one row at a time as the pass hands them over (numbered from 1).
+class RowPrinter {
+public:
+    explicit RowPrinter(bool json) : json_(json) {
+        if (json_)
+            out_ = "{\"rows\": [";
+    }
+    void add(const generation::NameCandidate &r) {
+        ++count_;
+        if (!json_) {
+            out_ += std::to_string(count_);
             for (const std::string *cell :
                  {&r.fullName, &r.pinyin, &r.elements, &r.strokes, &r.kangxiStrokes, &r.grids}) {
-                out += '\t';
-                out += utf8(*cell);
+                out_ += '\t';
+                out_ += utf8(*cell);
             }
-            out += '\t';
-            out += std::to_string(r.score);
-            out += '\n';
+            out_ += '\t';
+            out_ += std::to_string(r.score);
+            out_ += '\n';
+            return;
         }
-        std::fwrite(out.data(), 1, out.size(), ctx.out);
-        return;
+        out_ += count_ > 1 ? ",\n  " : "\n  ";
+        out_ += "{\"序号\": " + std::to_string(count_) + ", \"名字\": " + jsonString(r.fullName) +
+                ", \"汉字拼音\": " + jsonString(r.pinyin) + ", \"汉字五行\": " + jsonString(r.elements) +
+                ", \"汉字笔画\": " + jsonString(r.strokes) + ", \"康熙笔画\": " + jsonString(r.kangxiStrokes) +
+                ", \"五格\": " + jsonString(r.grids) + ", \"评分\": " + std::to_string(r.score) + "}";
     }
-    std::string out = "{\"rows\": [";
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto &r = rows[i];
-        out += i ? ",\n  " : "\n  ";
-        out += "{\"序号\": " + std::to_string(i + 1) + ", \"名字\": " + jsonString(r.fullName) +
-               ", \"汉字拼音\": " + jsonString(r.pinyin) + ", \"汉字五行\": " + jsonString(r.elements) +
-               ", \"汉字笔画\": " + jsonString(r.strokes) + ", \"康熙笔画\": " + jsonString(r.kangxiStrokes) +
-               ", \"五格\": " + jsonString(r.grids) + ", \"评分\": " + std::to_string(r.score) + "}";
+    /// Writes everything; the counter closes the JSON object when given.
+    void finish(FILE *out, const std::optional<std::string> &counter) {
+        if (json_) {
+            out_ += count_ ? "\n]" : "]";
+            if (counter)
+                out_ += ", \"counter\": \"" + *counter + "\"";
+            out_ += "}\n";
+        }
+        std::fwrite(out_.data(), 1, out_.size(), out);
     }
-    out += rows.empty() ? "]" : "\n]";
-    if (counter)
-        out += ", \"counter\": \"" + *counter + "\"";
-    out += "}\n";
-    std::fwrite(out.data(), 1, out.size(), ctx.out);
-}
+
+private:
+    bool json_;
+    size_t count_ = 0;
+    std::string out_;
+};
 
 int cmdFilter(const Args &args, Context &ctx) {
     const char *usage =
@@ -507,14 +516,15 @@ int cmdFilter(const Args &args, Context &ctx) {
     auto db = openDatabase(args, ctx);
     if (!db)
         return 1;
-    const auto outcome = super ? lists::runSuperFilter(*db, *surname, superSettings)
-                               : lists::runAuspiciousFilter(*db, *surname, auspiciousSettings);
+    RowPrinter printer(hasFlag(args, "--json"));
+    const auto print = [&printer](const generation::NameCandidate &row, int) { printer.add(row); };
+    const auto outcome = super ? lists::runSuperFilter(*db, *surname, superSettings, nullptr, print)
+                               : lists::runAuspiciousFilter(*db, *surname, auspiciousSettings, nullptr, print);
     if (outcome.refusal) {
         // A floor that is no number lists nothing, as the window does.
         std::fprintf(ctx.err, "%s\n", utf8(*outcome.refusal).c_str());
     }
-    printRows(ctx, outcome.rows, hasFlag(args, "--json"),
-              super ? std::nullopt : std::optional(lists::counterText(outcome.examined)));
+    printer.finish(ctx.out, super ? std::nullopt : std::optional(lists::counterText(outcome.examined)));
     return 0;
 }
 

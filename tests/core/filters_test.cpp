@@ -208,13 +208,13 @@ TEST_F(FiltersTest, PassesStopOnTheCancelFlagAndHandRowsOver) {
         *db, "李", {}, &cancel, [&](const NameCandidate &r, int examined) { seen.emplace_back(r.fullName, examined); },
         [&](int examined) {
             lastExamined = examined;
-            if (examined == 4)
-                cancel = true; // stop half-way
+            if (examined == 6)
+                cancel = true; // stop half-way, after 李甲乙 (5th) and 李丙丁
         });
     EXPECT_TRUE(handed.rows.empty());
-    ASSERT_EQ(seen.size(), 1u); // 李甲乙 is the third row examined
-    EXPECT_EQ(seen[0], std::make_pair(std::string("李甲乙"), 3));
-    EXPECT_EQ(lastExamined, 4);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], std::make_pair(std::string("李甲乙"), 6));
+    EXPECT_EQ(lastExamined, 6);
     EXPECT_TRUE(handed.cancelled);
 }
 

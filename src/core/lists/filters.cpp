@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
 
 namespace divuza::lists {
 
@@ -127,11 +129,14 @@ generation::NameCandidate candidateOf(const db::Row &r) {
 constexpr const char *kColumns = "SELECT \"名字\", \"汉字拼音\", \"汉字五行\", \"汉字笔画\", \"康熙笔画\", \"五格\", "
                                  "\"评分\", \"模式\", \"姓氏\" FROM \"生成名字\" ";
 
-/// Runs the query and tests its rows in order until the rows end or `cancel` is set.
+/// Tests the rows of the query in stored order, then hands the passing ones over best score first
+/// (a stable sort keeps equal scores in stored order). Sorting only the survivors is far cheaper
+/// than letting the database sort every row first.
 template <typename Test>
 void pass(db::Database &db, const std::string &sql, const std::vector<db::Param> &params,
           const std::atomic<bool> *cancel, const PassingRow &onRow, const std::function<void(int)> &onExamined,
           const Test &test, FilterOutcome &out) {
+    std::deque<generation::NameCandidate> passing; // grows without moving what it holds
     db.each(sql, params, [&](const db::Row &r) {
         if (cancel && cancel->load(std::memory_order_relaxed)) {
             out.cancelled = true;
@@ -139,16 +144,26 @@ void pass(db::Database &db, const std::string &sql, const std::vector<db::Param>
         }
         generation::NameCandidate c = candidateOf(r);
         ++out.examined;
-        if (test(c)) {
-            if (onRow)
-                onRow(c, out.examined);
-            else
-                out.rows.push_back(std::move(c));
-        }
+        if (test(c))
+            passing.push_back(std::move(c));
         if (onExamined)
             onExamined(out.examined);
         return true;
     });
+    // Order by index: moving whole rows through a merge sort costs more than the pass itself.
+    std::vector<uint32_t> order(passing.size());
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return passing[a].score > passing[b].score; });
+    if (onRow) {
+        for (uint32_t i : order)
+            onRow(passing[i], out.examined);
+        return;
+    }
+    out.rows.reserve(order.size());
+    for (uint32_t i : order)
+        out.rows.push_back(std::move(passing[i]));
 }
 
 /// The floor as a number: the whole text (spaces around it allowed) must read as one.
@@ -306,7 +321,7 @@ FilterOutcome runSuperFilter(db::Database &db, std::string_view surname, const S
         sql += "AND \"模式\" LIKE ? ";
         params.emplace_back("%" + settings.modeName + "%");
     }
-    sql += "ORDER BY \"评分\" DESC, \"ID\"";
+    sql += "ORDER BY \"ID\"";
     pass(
         db, sql, params, cancel, onRow, {},
         [&](const generation::NameCandidate &c) { return superRowPasses(settings, c); }, out);
@@ -319,8 +334,8 @@ FilterOutcome runAuspiciousFilter(db::Database &db, std::string_view surname, co
     FilterOutcome out;
     const AuspiciousTest test(settings);
     pass(
-        db, std::string(kColumns) + "WHERE \"姓氏\" = ? ORDER BY \"评分\" DESC, \"ID\"", {text::withoutSpaces(surname)},
-        cancel, onRow, onExamined, [&](const generation::NameCandidate &c) { return test.passes(c); }, out);
+        db, std::string(kColumns) + "WHERE \"姓氏\" = ? ORDER BY \"ID\"", {text::withoutSpaces(surname)}, cancel, onRow,
+        onExamined, [&](const generation::NameCandidate &c) { return test.passes(c); }, out);
     return out;
 }
 

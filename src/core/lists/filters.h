@@ -90,7 +90,7 @@ private:
     std::string sancai_;
 };
 
-/// Rows handed over as they pass: the row and the number of rows examined so far.
+/// Passing rows handed over best score first, with the number of rows examined.
 using PassingRow = std::function<void(const generation::NameCandidate &row, int examined)>;
 
 struct FilterOutcome {
@@ -100,9 +100,9 @@ struct FilterOutcome {
     std::optional<std::string> refusal; ///< why the pass did not run (GBK), e.g. a floor that is no number
 };
 
-/// One super-filter pass over the stored names of `surname` (spaces removed), best score first,
-/// equal scores in stored order. It stops when `cancel` becomes set; with `onRow`, passing rows go
-/// there instead of into the outcome.
+/// One super-filter pass over the stored names of `surname` (spaces removed): the rows are tested
+/// until they end or `cancel` becomes set, and the passing ones listed best score first, equal
+/// scores in stored order; with `onRow` they go there instead of into the outcome.
 FilterOutcome runSuperFilter(db::Database &db, std::string_view surname, const SuperFilterSettings &settings,
                              const std::atomic<bool> *cancel = nullptr, const PassingRow &onRow = {});
 
