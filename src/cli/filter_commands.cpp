@@ -442,12 +442,17 @@ std::map<std::string, Apply> auspiciousKeys(AuspiciousSettings &s) {
 /// The output of a pass, one row at a time as the pass hands them over (numbered from 1).
 class RowPrinter {
 public:
-    explicit RowPrinter(bool json) : json_(json) {
+    RowPrinter(FILE *out, bool json) : file_(out), json_(json) {
         if (json_)
             out_ = "{\"rows\": [";
     }
     void add(const generation::NameCandidate &r) {
         ++count_;
+        // Written in pieces: one buffer for a hundred thousand rows would be copied again and again.
+        if (out_.size() > 1 << 16) {
+            std::fwrite(out_.data(), 1, out_.size(), file_);
+            out_.clear();
+        }
         if (!json_) {
             out_ += std::to_string(count_);
             for (const std::string *cell :
@@ -467,17 +472,18 @@ public:
                 ", \"五格\": " + jsonString(r.grids) + ", \"评分\": " + std::to_string(r.score) + "}";
     }
     /// Writes everything; the counter closes the JSON object when given.
-    void finish(FILE *out, const std::optional<std::string> &counter) {
+    void finish(const std::optional<std::string> &counter) {
         if (json_) {
             out_ += count_ ? "\n]" : "]";
             if (counter)
                 out_ += ", \"counter\": \"" + *counter + "\"";
             out_ += "}\n";
         }
-        std::fwrite(out_.data(), 1, out_.size(), out);
+        std::fwrite(out_.data(), 1, out_.size(), file_);
     }
 
 private:
+    FILE *file_;
     bool json_;
     size_t count_ = 0;
     std::string out_;
@@ -516,7 +522,7 @@ int cmdFilter(const Args &args, Context &ctx) {
     auto db = openDatabase(args, ctx);
     if (!db)
         return 1;
-    RowPrinter printer(hasFlag(args, "--json"));
+    RowPrinter printer(ctx.out, hasFlag(args, "--json"));
     const auto print = [&printer](const generation::NameCandidate &row, int) { printer.add(row); };
     const auto outcome = super ? lists::runSuperFilter(*db, *surname, superSettings, nullptr, print)
                                : lists::runAuspiciousFilter(*db, *surname, auspiciousSettings, nullptr, print);
@@ -524,7 +530,7 @@ int cmdFilter(const Args &args, Context &ctx) {
         // A floor that is no number lists nothing, as the window does.
         std::fprintf(ctx.err, "%s\n", utf8(*outcome.refusal).c_str());
     }
-    printer.finish(ctx.out, super ? std::nullopt : std::optional(lists::counterText(outcome.examined)));
+    printer.finish(super ? std::nullopt : std::optional(lists::counterText(outcome.examined)));
     return 0;
 }
 
