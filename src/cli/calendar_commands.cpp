@@ -98,10 +98,10 @@ int usageError(Context &ctx, const char *usage) {
     return 2;
 }
 
-const char *const kLunarUsage = "lunar YYYY-MM-DD|-      公历日期转农历（1901-02-19 至 2048-12-31）";
+const char *const kLunarUsage = "lunar YYYY-MM-DD|-      公历日期转农历（1900-01-31 至 2100-12-31）";
 const char *const kPillarsUsage = "pillars \"YYYY-MM-DD HH:MM:SS\"|-  八字四柱";
-const char *const kTermsUsage = "terms 年 [末年]          二十四节气时刻（1880-2079，北京时间）";
-const char *const kSolarUsage = "solar 农历年 月 日 [leap]|-  农历日期转公历（1901-2049）";
+const char *const kTermsUsage = "terms 年 [末年]          二十四节气时刻（1880-2100，北京时间）";
+const char *const kSolarUsage = "solar 农历年 月 日 [leap]|-  农历日期转公历（1900-2100）";
 const char *const kChartUsage = "chart \"YYYY-MM-DD HH\"|- [--json]  生辰八字、五行与喜用神";
 
 int cmdLunar(const Args &args, Context &ctx) {
@@ -113,7 +113,7 @@ int cmdLunar(const Args &args, Context &ctx) {
         }
         cal::LunarDate l;
         if (!cal::solarToLunar(t.year, t.month, t.day, l)) {
-            out = "超出农历范围（1901-02-19 至 2048-12-31）";
+            out = "超出农历范围（1900-01-31 至 2100-12-31）";
             return false;
         }
         out = dateText(t.year, t.month, t.day) + "\t" + std::to_string(l.year) + "\t" + std::to_string(l.month) +
@@ -132,7 +132,7 @@ int cmdPillars(const Args &args, Context &ctx) {
         }
         const cal::FourPillars p = cal::fourPillarsOf(t);
         if (p.day == 0) {
-            out = "超出历法范围（1901-02-19 至 2048-12-31）";
+            out = "超出历法范围（1900-01-31 至 2100-12-31）";
             return false;
         }
         out = momentText(t) + "\t" + utf8(p.yearName) + "\t" + utf8(p.monthName) + "\t" + utf8(p.dayName) + "\t" +
@@ -178,7 +178,7 @@ bool solarOne(const std::string &in, std::string &out) {
     const bool leap = flag == "leap" || flag == "1";
     cal::GregorianDate g;
     if (!cal::lunarToSolar(cal::LunarDate{y, m, d, leap}, g)) {
-        out = "无此农历日期（年份 1901-2049，日不超过当月天数）";
+        out = "无此农历日期（年份 1900-2100，日不超过当月天数）";
         return false;
     }
     out = std::to_string(y) + "\t" + std::to_string(m) + "\t" + std::to_string(d) + "\t" +
@@ -217,7 +217,7 @@ int cmdChart(const Args &args, Context &ctx) {
         }
         const cal::BirthAnalysis a = cal::analyseBirth(t);
         if (a.pillars.day == 0) {
-            out = "超出历法范围（1901-02-19 至 2048-12-31）";
+            out = "超出历法范围（1900-01-31 至 2100-12-31）";
             return false;
         }
         const cal::BirthChart &c = a.chart;
