@@ -55,3 +55,9 @@ execute_process(COMMAND ${CLI} terms 2101 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_
 if(rc EQUAL 0)
   message(FATAL_ERROR "terms 2101 should fail")
 endif()
+
+# a day the calendar does not have is named as such, not as a format error
+execute_process(COMMAND ${CLI} pillars "2015-02-30 10:00:00" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(rc EQUAL 0 OR NOT err MATCHES "没有这一天")
+  message(FATAL_ERROR "pillars 2015-02-30: rc ${rc} err ${err}")
+endif()

@@ -47,6 +47,16 @@ bool parseMoment(const std::string &s, cal::DateTime &t, bool needTime, bool all
     return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
 }
 
+// The message for an input parseMoment refused: "no such day" when it names a day the calendar
+// lacks (2015-02-30), else the format hint.
+std::string refusedMoment(const std::string &in, const char *formatHint) {
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(in.c_str(), "%d-%d-%d", &y, &m, &d) == 3 &&
+        cal::checkCalendarDate(y, m, d) == cal::DateCheck::Impossible)
+        return utf8(cal::dateCheckMessage(cal::DateCheck::Impossible));
+    return formatHint;
+}
+
 std::string dateText(int y, int m, int d) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
@@ -108,7 +118,7 @@ int cmdLunar(const Args &args, Context &ctx) {
     const int rc = forEachInput(args, ctx, [](const std::string &in, std::string &out) {
         cal::DateTime t;
         if (!parseMoment(in, t, false, false)) {
-            out = "日期格式应为 YYYY-MM-DD";
+            out = refusedMoment(in, "日期格式应为 YYYY-MM-DD");
             return false;
         }
         cal::LunarDate l;
@@ -127,7 +137,7 @@ int cmdPillars(const Args &args, Context &ctx) {
     const int rc = forEachInput(args, ctx, [](const std::string &in, std::string &out) {
         cal::DateTime t;
         if (!parseMoment(in, t, false, true)) {
-            out = "时刻格式应为 \"YYYY-MM-DD HH:MM:SS\"";
+            out = refusedMoment(in, "时刻格式应为 \"YYYY-MM-DD HH:MM:SS\"");
             return false;
         }
         const cal::FourPillars p = cal::fourPillarsOf(t);
@@ -212,7 +222,7 @@ int cmdChart(const Args &args, Context &ctx) {
     const int rc = forEachInput(args, ctx, [&](const std::string &in, std::string &out) {
         cal::DateTime t;
         if (!parseMoment(in, t, true, true) || t.minute != 0 || t.second != 0) {
-            out = "时刻格式应为 \"YYYY-MM-DD HH\"";
+            out = refusedMoment(in, "时刻格式应为 \"YYYY-MM-DD HH\"");
             return false;
         }
         const cal::BirthAnalysis a = cal::analyseBirth(t);
