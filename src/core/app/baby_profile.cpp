@@ -1,5 +1,7 @@
 #include "app/baby_profile.h"
+
 #include "text/gbk_text.h"
+#include <cstdlib>
 
 namespace divuza::app {
 namespace {
@@ -7,7 +9,9 @@ namespace {
 const char *const kElements[kElementCount] = {"金", "木", "水", "火", "土"};
 const char *const kElementKeys[kElementCount] = {"金", "木", "水", "火", "土"};
 
-const char *yesNo(bool b) { return b ? "是" : "否"; }
+const char *yesNo(bool b) {
+    return b ? "是" : "否";
+}
 
 bool isOneChineseCharacter(std::string_view s) {
     return s.size() == 2 && static_cast<unsigned char>(s[0]) >= 0x81;
@@ -45,7 +49,9 @@ std::string nameLengthText(int characters) {
     return {};
 }
 
-std::string elementName(int index) { return index >= 0 && index < kElementCount ? kElements[index] : ""; }
+std::string elementName(int index) {
+    return index >= 0 && index < kElementCount ? kElements[index] : "";
+}
 
 int elementIndex(std::string_view element) {
     for (int i = 0; i < kElementCount; ++i)
@@ -53,7 +59,6 @@ int elementIndex(std::string_view element) {
             return i;
     return -1;
 }
-
 
 std::optional<Refusal> checkProfile(const BabyProfile &p) {
     const std::string s = text::withoutSpaces(p.surname);
@@ -108,7 +113,9 @@ void applyAutoMatch(BabyProfile &p, std::string_view favourable) {
     }
 }
 
-std::string savedSurname(const IniFile &ini) { return ini.value(kSettingsSection, "姓氏"); }
+std::string savedSurname(const IniFile &ini) {
+    return ini.value(kSettingsSection, "姓氏");
+}
 
 void writeProfile(IniFile &ini, const BabyProfile &p) {
     const char *sec = kSettingsSection;
@@ -127,6 +134,39 @@ void writeProfile(IniFile &ini, const BabyProfile &p) {
         ini.set(sec, kElementKeys[i], yesNo(p.elements[i]));
     ini.set(sec, "自动匹配喜用神", yesNo(p.autoMatch));
     ini.set(sec, "农历23时处理", yesNo(p.lateHourNextDay));
+}
+
+void writeMomentOptions(IniFile &ini, const BabyProfile &p) {
+    const char *sec = kSettingsSection;
+    ini.set(sec, "夏令时", yesNo(p.summerTime));
+    ini.set(sec, "真太阳时", yesNo(p.trueSolar));
+    ini.set(sec, "出生省份", p.birthProvince);
+    ini.set(sec, "出生城市", p.birthCity);
+    ini.set(sec, "出生经度", text::withoutSpaces(p.longitude));
+    ini.set(sec, "时辰不详", yesNo(p.hourUnknown));
+}
+
+BabyProfile readMomentOptions(const IniFile &ini, BabyProfile p) {
+    const char *sec = kSettingsSection;
+    auto get = [&](const char *key) { return ini.value(sec, key); };
+    p.summerTime = get("夏令时") != "否";
+    p.trueSolar = get("真太阳时") == "是";
+    p.birthProvince = get("出生省份");
+    p.birthCity = get("出生城市");
+    p.longitude = get("出生经度");
+    p.hourUnknown = get("时辰不详") == "是";
+    return p;
+}
+
+std::optional<double> longitudeOf(const std::string &text) {
+    const std::string t = text::withoutSpaces(text);
+    if (t.empty())
+        return std::nullopt;
+    char *end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (*end != '\0' || !(v >= 70 && v <= 140))
+        return std::nullopt;
+    return v;
 }
 
 BabyProfile readProfile(const IniFile &ini, BabyProfile p) {

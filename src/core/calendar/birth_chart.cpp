@@ -60,7 +60,9 @@ const HiddenStem kHidden[24] = {
     {12, 9, {700, 700, 728, 742, 700, 700, 840, 840, 724, 798, 840, 770}},             // hai ren
 };
 
-int seasonRow(int monthBranch) { return (monthBranch - 3 + 12) % 12; }
+int seasonRow(int monthBranch) {
+    return (monthBranch - 3 + 12) % 12;
+}
 
 // Per day master: same-kind and other-kind elements with their texts, the orders used to pick
 // the favourable elements, and the elements named in the two breakdown lines.
@@ -78,20 +80,60 @@ struct KindRule {
 };
 const KindRule kRules[5] = {
     // metal
-    {{Metal, Earth}, "金土", "火木水", {Metal, Earth}, {Fire, Wood, Water}, {Metal, Earth}, {Metal, Earth}, "金土",
-     {Fire, Wood, Water}, {Fire, Wood, Water}},
+    {{Metal, Earth},
+     "金土",
+     "火木水",
+     {Metal, Earth},
+     {Fire, Wood, Water},
+     {Metal, Earth},
+     {Metal, Earth},
+     "金土",
+     {Fire, Wood, Water},
+     {Fire, Wood, Water}},
     // wood
-    {{Wood, Water}, "木水", "金土火", {Wood, Water}, {Fire, Metal, Earth}, {Wood, Water}, {Wood, Water}, "木水",
-     {Metal, Earth, Fire}, {Fire, Metal, Earth}},
+    {{Wood, Water},
+     "木水",
+     "金土火",
+     {Wood, Water},
+     {Fire, Metal, Earth},
+     {Wood, Water},
+     {Wood, Water},
+     "木水",
+     {Metal, Earth, Fire},
+     {Fire, Metal, Earth}},
     // water
-    {{Water, Metal}, "水金", "土火木", {Water, Metal}, {Wood, Fire, Earth}, {Water, Metal}, {Metal, Water}, "金水",
-     {Earth, Wood, Fire}, {Fire, Wood, Earth}},
+    {{Water, Metal},
+     "水金",
+     "土火木",
+     {Water, Metal},
+     {Wood, Fire, Earth},
+     {Water, Metal},
+     {Metal, Water},
+     "金水",
+     {Earth, Wood, Fire},
+     {Fire, Wood, Earth}},
     // fire
-    {{Fire, Wood}, "火木", "水金土", {Wood, Fire}, {Water, Metal, Earth}, {Fire, Wood}, {Wood, Fire}, "木火",
-     {Water, Metal, Earth}, {Water, Earth, Metal}},
+    {{Fire, Wood},
+     "火木",
+     "水金土",
+     {Wood, Fire},
+     {Water, Metal, Earth},
+     {Fire, Wood},
+     {Wood, Fire},
+     "木火",
+     {Water, Metal, Earth},
+     {Water, Earth, Metal}},
     // earth
-    {{Earth, Fire}, "土火", "木水金", {Earth, Fire}, {Wood, Water, Metal}, {Earth, Fire}, {Earth, Fire}, "土火",
-     {Wood, Water, Metal}, {Water, Wood, Metal}},
+    {{Earth, Fire},
+     "土火",
+     "木水金",
+     {Earth, Fire},
+     {Wood, Water, Metal},
+     {Earth, Fire},
+     {Earth, Fire},
+     "土火",
+     {Wood, Water, Metal},
+     {Water, Wood, Metal}},
 };
 
 std::string favourable(const KindRule &r, const int *tally, int d) {
@@ -165,7 +207,9 @@ int daysInMonth(int y, int m) {
 
 } // namespace
 
-std::string elementName(int element) { return element >= 0 && element < 5 ? kElementNames[element] : ""; }
+std::string elementName(int element) {
+    return element >= 0 && element < 5 ? kElementNames[element] : "";
+}
 
 int elementOfStem(int stem) {
     static const int e[10] = {Wood, Wood, Fire, Fire, Earth, Earth, Metal, Metal, Water, Water};
@@ -192,12 +236,17 @@ std::string formatThousandths(long v) {
     return out;
 }
 
-BirthAnalysis analyseBirth(const DateTime &moment) {
+BirthAnalysis analyseBirth(const DateTime &moment, bool withHour) {
     BirthAnalysis a;
     a.pillars = fourPillarsOf(moment);
     if (a.pillars.day == 0)
         return a;
-    const GanzhiIndex pillars[4] = {a.pillars.year, a.pillars.month, a.pillars.day, a.pillars.hour};
+    if (!withHour) {
+        a.pillars.hour = 0;
+        a.pillars.hourName.clear();
+    }
+    const GanzhiIndex all[4] = {a.pillars.year, a.pillars.month, a.pillars.day, a.pillars.hour};
+    const std::vector<GanzhiIndex> pillars(all, all + (withHour ? 4 : 3));
     const int row = seasonRow(branchOf(a.pillars.month));
     for (GanzhiIndex p : pillars) {
         const int e = elementOfStem(stemOf(p));
@@ -231,20 +280,21 @@ BirthAnalysis analyseBirth(const DateTime &moment) {
                      c.sameKindScore + " 分";
     c.otherKindLine = elementName(r.otherLine[0]) + " " + formatThousandths(a.tally[r.otherLine[0]]) + "，" +
                       elementName(r.otherLine[1]) + " " + formatThousandths(a.tally[r.otherLine[1]]) + "， " +
-                      elementName(r.otherLine[2]) + " " + formatThousandths(a.tally[r.otherLine[2]]) +
-                      "， 共计 " + c.otherKindScore + " 分";
+                      elementName(r.otherLine[2]) + " " + formatThousandths(a.tally[r.otherLine[2]]) + "， 共计 " +
+                      c.otherKindScore + " 分";
     return a;
 }
 
-BirthChart analyseBirthChart(const DateTime &moment) { return analyseBirth(moment).chart; }
+BirthChart analyseBirthChart(const DateTime &moment) {
+    return analyseBirth(moment).chart;
+}
 
-std::optional<DateTime> birthMomentFromTexts(const std::string &year, const std::string &month,
-                                             const std::string &day, const std::string &hour) {
+std::optional<DateTime> birthMomentFromTexts(const std::string &year, const std::string &month, const std::string &day,
+                                             const std::string &hour) {
     DateTime t;
     if (!readInt(year, t.year) || !readInt(month, t.month) || !readInt(day, t.day) || !readInt(hour, t.hour))
         return std::nullopt;
-    if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) ||
-        t.hour > 23)
+    if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) || t.hour > 23)
         return std::nullopt;
     return t;
 }
@@ -255,17 +305,30 @@ std::string favourableFromBirthTexts(const std::string &year, const std::string 
     return t ? trimmed(analyseBirthChart(*t).favourableElements) : std::string();
 }
 
-std::vector<ChartPiece> buildChartPieces(const std::string &year, const std::string &month,
-                                         const std::string &day, const std::string &hour, bool lunarNextDayAt23) {
-    const auto moment = birthMomentFromTexts(year, month, day, hour);
-    const BirthAnalysis a = analyseBirth(moment ? *moment : DateTime{});
+std::optional<DateTime> birthClockFromTexts(const std::string &year, const std::string &month, const std::string &day,
+                                            const std::string &hour, const std::string &minute) {
+    auto t = birthMomentFromTexts(year, month, day, hour);
+    if (!t || trimmed(minute).empty())
+        return t;
+    if (!readInt(minute, t->minute) || t->minute > 59)
+        return std::nullopt;
+    return t;
+}
+
+namespace {
+
+// The classic report for the moment used; `hour` is the hour text shown in the first line.
+std::vector<ChartPiece> classicPieces(const std::string &year, const std::string &month, const std::string &day,
+                                      const std::string &hour, const std::optional<DateTime> &moment, bool withHour,
+                                      bool lunarNextDayAt23) {
+    const BirthAnalysis a = analyseBirth(moment ? *moment : DateTime{}, withHour);
     const FourPillars &p = a.pillars;
     const BirthChart &c = a.chart;
 
     std::string lunarMonth, lunarDay;
     if (moment) {
         GregorianDate d{moment->year, moment->month, moment->day};
-        if (trimmed(hour) == "23" && lunarNextDayAt23)
+        if (withHour && moment->hour == 23 && lunarNextDayAt23)
             d = dateFromDays1901(daysSince1901(d.year, d.month, d.day) + 1);
         LunarDate l;
         if (solarToLunar(d, l)) {
@@ -280,14 +343,19 @@ std::vector<ChartPiece> buildChartPieces(const std::string &year, const std::str
     };
     const auto blue = ChartColour::Blue, red = ChartColour::Red, orange = ChartColour::Orange;
 
-    add("公历日期:" + year + "年" + month + "月" + day + "日 " + hour + "时", true, 12, blue);
-    add("农历日期:" + p.yearName + "年" + lunarMonth + "月" + lunarDay + "日 " + branchName(branchOf(p.hour)) + "时",
+    add("公历日期:" + year + "年" + month + "月" + day + "日 " + (withHour ? hour + "时" : "时辰不详"), true, 12, blue);
+    add("农历日期:" + p.yearName + "年" + lunarMonth + "月" + lunarDay + "日 " +
+            (withHour ? branchName(branchOf(p.hour)) + "时" : "时辰不详"),
         true, 12, blue);
-    add("八字四柱:" + p.yearName + " " + p.monthName + " " + p.dayName + " " + p.hourName, true, 11, blue);
+    add("八字四柱:" + p.yearName + " " + p.monthName + " " + p.dayName + (withHour ? " " + p.hourName : ""), true, 11,
+        blue);
     add("八字五行:", true, 12, blue);
     int count[5] = {0, 0, 0, 0, 0};
     std::string elements;
-    for (GanzhiIndex g : {p.year, p.month, p.day, p.hour}) {
+    std::vector<GanzhiIndex> shown = {p.year, p.month, p.day};
+    if (withHour)
+        shown.push_back(p.hour);
+    for (GanzhiIndex g : shown) {
         if (g == 0) {
             elements += ",,";
             continue;
@@ -312,15 +380,79 @@ std::vector<ChartPiece> buildChartPieces(const std::string &year, const std::str
     add("    日主天干为:", true, 12, blue);
     add(c.dayMasterElement, false, 13, orange);
     add("  同类为：" + c.sameKindElements + "；异类为：" + c.otherKindElements, false, 13, blue);
-    add(" 〖同类得分〗：" + c.sameKindLine + "；〖异类得分〗：" + c.otherKindLine + "；〖差〗：" + c.strengthDifference +
-            "分；〖综合旺衰得分〗：" + c.strengthDifference + "分，" + c.strengthVerdict + "；〖八字喜用神〗：" +
-            c.favourableElements + "，八字喜「" + c.favourableElements + "」 ",
+    add(" 〖同类得分〗：" + c.sameKindLine + "；〖异类得分〗：" + c.otherKindLine + "；〖差〗：" +
+            c.strengthDifference + "分；〖综合旺衰得分〗：" + c.strengthDifference + "分，" + c.strengthVerdict +
+            "；〖八字喜用神〗：" + c.favourableElements + "，八字喜「" + c.favourableElements + "」 ",
         false, 13, blue);
     add("「" + c.favourableElements + "」就是此命的「喜神」。", false, 14, red);
     add("取名字建议选择五行含有「" + c.favourableElements + "」的名字。", false, 14, red);
-    add("\r\n注:取名软件，属相按立春划分。两个生肖的划分，既不是以公历的1月1日为界限，也不是以农历的正月初一为界限，而是是从立春"
+    add("\r\n注:"
+        "取名软件，属相按立春划分。两个生肖的划分，既不是以公历的1月1日为界限，也不是以农历的正月初一为界限，而是是从立"
+        "春"
         "开始算的",
         true, 12, red);
+    return out;
+}
+
+} // namespace
+
+std::vector<ChartPiece> buildChartPieces(const std::string &year, const std::string &month, const std::string &day,
+                                         const std::string &hour, bool lunarNextDayAt23) {
+    return classicPieces(year, month, day, hour, birthMomentFromTexts(year, month, day, hour), true, lunarNextDayAt23);
+}
+
+namespace {
+
+std::optional<BirthMoment> momentOf(const ChartRequest &r) {
+    const auto clock = r.moment.hourKnown ? birthClockFromTexts(r.year, r.month, r.day, r.hour, r.minute)
+                                          : birthMomentFromTexts(r.year, r.month, r.day, "0");
+    if (!clock)
+        return std::nullopt;
+    return resolveBirthMoment(*clock, r.moment);
+}
+
+} // namespace
+
+std::vector<ChartPiece> buildChartPieces(const ChartRequest &r) {
+    const auto m = momentOf(r);
+    const bool withHour = r.moment.hourKnown;
+    auto out = classicPieces(r.year, r.month, r.day, r.hour, m ? std::optional<DateTime>(m->used) : std::nullopt,
+                             withHour, r.lunarNextDayAt23);
+    if (!m || fourPillarsOf(m->used).day == 0)
+        return out;
+    const MomentNotes n = momentNotes(*m, r.lunarNextDayAt23);
+    auto add = [&](const std::string &text, ChartColour colour) {
+        if (!text.empty())
+            out.push_back(ChartPiece{text, true, 12, colour});
+    };
+    add(n.summerTime, ChartColour::Red);
+    add(n.moments, ChartColour::Blue);
+    add(n.unknownHour, ChartColour::Red);
+    for (const std::string &w : n.warnings)
+        add(w, ChartColour::Red);
+    add(n.lateHour, ChartColour::Blue);
+    return out;
+}
+
+std::string favourableFor(const ChartRequest &r) {
+    const auto m = momentOf(r);
+    return m ? trimmed(analyseBirth(m->used, r.moment.hourKnown).chart.favourableElements) : std::string();
+}
+
+std::string chartPlainText(const std::vector<ChartPiece> &pieces) {
+    std::string out;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].newLine && i > 0)
+            out += "\n";
+        for (size_t at = 0; at < pieces[i].text.size(); ++at) {
+            if (pieces[i].text.compare(at, 2, "\r\n") == 0) {
+                out += "\n";
+                ++at;
+            } else {
+                out += pieces[i].text[at];
+            }
+        }
+    }
     return out;
 }
 
