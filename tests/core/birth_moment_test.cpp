@@ -1,6 +1,7 @@
 // The birth moment: summer time 1986-1991, true solar time, boundary warnings, unknown hour.
 #include "calendar/birth_chart.h"
 #include "calendar/birth_moment.h"
+#include "calendar/cities.h"
 
 #include <gtest/gtest.h>
 
@@ -152,4 +153,28 @@ TEST(BirthMoment, LateHourConventionAndPlainText) {
     ASSERT_GT(now.size(), classic.size());
     for (size_t i = 0; i < classic.size(); ++i)
         EXPECT_EQ(now[i].text, classic[i].text);
+}
+
+TEST(BirthMoment, CityLongitudes) {
+    const auto provinces = cityProvinces();
+    ASSERT_GE(provinces.size(), 34u);
+    EXPECT_EQ(provinces.front(), "北京");
+    struct Case {
+        const char *text;
+        const char *province;
+        double longitude;
+    };
+    const Case cases[] = {
+        {"乌鲁木齐", "新疆", 87.6}, {"新疆 乌鲁木齐", "新疆", 87.6}, {"拉萨", "西藏", 91.1},
+        {"吉林", "吉林", 126.56},   {"江西宜春", "江西", 114.4},     {"黑龙江伊春", "黑龙江", 128.88},
+    };
+    for (const Case &c : cases) {
+        const auto city = findCity(c.text);
+        ASSERT_TRUE(city) << c.text;
+        EXPECT_EQ(city->province, c.province);
+        EXPECT_NEAR(city->longitude, c.longitude, 0.05) << c.text;
+    }
+    EXPECT_FALSE(findCity("火星"));
+    for (const auto &p : provinces)
+        EXPECT_FALSE(citiesOf(p).empty()) << p;
 }

@@ -60,9 +60,7 @@ const HiddenStem kHidden[24] = {
     {12, 9, {700, 700, 728, 742, 700, 700, 840, 840, 724, 798, 840, 770}},             // hai ren
 };
 
-int seasonRow(int monthBranch) {
-    return (monthBranch - 3 + 12) % 12;
-}
+int seasonRow(int monthBranch) { return (monthBranch - 3 + 12) % 12; }
 
 // Per day master: same-kind and other-kind elements with their texts, the orders used to pick
 // the favourable elements, and the elements named in the two breakdown lines.
@@ -80,60 +78,20 @@ struct KindRule {
 };
 const KindRule kRules[5] = {
     // metal
-    {{Metal, Earth},
-     "金土",
-     "火木水",
-     {Metal, Earth},
-     {Fire, Wood, Water},
-     {Metal, Earth},
-     {Metal, Earth},
-     "金土",
-     {Fire, Wood, Water},
-     {Fire, Wood, Water}},
+    {{Metal, Earth}, "金土", "火木水", {Metal, Earth}, {Fire, Wood, Water}, {Metal, Earth}, {Metal, Earth}, "金土",
+     {Fire, Wood, Water}, {Fire, Wood, Water}},
     // wood
-    {{Wood, Water},
-     "木水",
-     "金土火",
-     {Wood, Water},
-     {Fire, Metal, Earth},
-     {Wood, Water},
-     {Wood, Water},
-     "木水",
-     {Metal, Earth, Fire},
-     {Fire, Metal, Earth}},
+    {{Wood, Water}, "木水", "金土火", {Wood, Water}, {Fire, Metal, Earth}, {Wood, Water}, {Wood, Water}, "木水",
+     {Metal, Earth, Fire}, {Fire, Metal, Earth}},
     // water
-    {{Water, Metal},
-     "水金",
-     "土火木",
-     {Water, Metal},
-     {Wood, Fire, Earth},
-     {Water, Metal},
-     {Metal, Water},
-     "金水",
-     {Earth, Wood, Fire},
-     {Fire, Wood, Earth}},
+    {{Water, Metal}, "水金", "土火木", {Water, Metal}, {Wood, Fire, Earth}, {Water, Metal}, {Metal, Water}, "金水",
+     {Earth, Wood, Fire}, {Fire, Wood, Earth}},
     // fire
-    {{Fire, Wood},
-     "火木",
-     "水金土",
-     {Wood, Fire},
-     {Water, Metal, Earth},
-     {Fire, Wood},
-     {Wood, Fire},
-     "木火",
-     {Water, Metal, Earth},
-     {Water, Earth, Metal}},
+    {{Fire, Wood}, "火木", "水金土", {Wood, Fire}, {Water, Metal, Earth}, {Fire, Wood}, {Wood, Fire}, "木火",
+     {Water, Metal, Earth}, {Water, Earth, Metal}},
     // earth
-    {{Earth, Fire},
-     "土火",
-     "木水金",
-     {Earth, Fire},
-     {Wood, Water, Metal},
-     {Earth, Fire},
-     {Earth, Fire},
-     "土火",
-     {Wood, Water, Metal},
-     {Water, Wood, Metal}},
+    {{Earth, Fire}, "土火", "木水金", {Earth, Fire}, {Wood, Water, Metal}, {Earth, Fire}, {Earth, Fire}, "土火",
+     {Wood, Water, Metal}, {Water, Wood, Metal}},
 };
 
 std::string favourable(const KindRule &r, const int *tally, int d) {
@@ -207,9 +165,7 @@ int daysInMonth(int y, int m) {
 
 } // namespace
 
-std::string elementName(int element) {
-    return element >= 0 && element < 5 ? kElementNames[element] : "";
-}
+std::string elementName(int element) { return element >= 0 && element < 5 ? kElementNames[element] : ""; }
 
 int elementOfStem(int stem) {
     static const int e[10] = {Wood, Wood, Fire, Fire, Earth, Earth, Metal, Metal, Water, Water};
@@ -280,21 +236,20 @@ BirthAnalysis analyseBirth(const DateTime &moment, bool withHour) {
                      c.sameKindScore + " 分";
     c.otherKindLine = elementName(r.otherLine[0]) + " " + formatThousandths(a.tally[r.otherLine[0]]) + "，" +
                       elementName(r.otherLine[1]) + " " + formatThousandths(a.tally[r.otherLine[1]]) + "， " +
-                      elementName(r.otherLine[2]) + " " + formatThousandths(a.tally[r.otherLine[2]]) + "， 共计 " +
-                      c.otherKindScore + " 分";
+                      elementName(r.otherLine[2]) + " " + formatThousandths(a.tally[r.otherLine[2]]) +
+                      "， 共计 " + c.otherKindScore + " 分";
     return a;
 }
 
-BirthChart analyseBirthChart(const DateTime &moment) {
-    return analyseBirth(moment).chart;
-}
+BirthChart analyseBirthChart(const DateTime &moment) { return analyseBirth(moment).chart; }
 
-std::optional<DateTime> birthMomentFromTexts(const std::string &year, const std::string &month, const std::string &day,
-                                             const std::string &hour) {
+std::optional<DateTime> birthMomentFromTexts(const std::string &year, const std::string &month,
+                                             const std::string &day, const std::string &hour) {
     DateTime t;
     if (!readInt(year, t.year) || !readInt(month, t.month) || !readInt(day, t.day) || !readInt(hour, t.hour))
         return std::nullopt;
-    if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) || t.hour > 23)
+    if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) ||
+        t.hour > 23)
         return std::nullopt;
     return t;
 }
@@ -380,15 +335,13 @@ std::vector<ChartPiece> classicPieces(const std::string &year, const std::string
     add("    日主天干为:", true, 12, blue);
     add(c.dayMasterElement, false, 13, orange);
     add("  同类为：" + c.sameKindElements + "；异类为：" + c.otherKindElements, false, 13, blue);
-    add(" 〖同类得分〗：" + c.sameKindLine + "；〖异类得分〗：" + c.otherKindLine + "；〖差〗：" +
-            c.strengthDifference + "分；〖综合旺衰得分〗：" + c.strengthDifference + "分，" + c.strengthVerdict +
-            "；〖八字喜用神〗：" + c.favourableElements + "，八字喜「" + c.favourableElements + "」 ",
+    add(" 〖同类得分〗：" + c.sameKindLine + "；〖异类得分〗：" + c.otherKindLine + "；〖差〗：" + c.strengthDifference +
+            "分；〖综合旺衰得分〗：" + c.strengthDifference + "分，" + c.strengthVerdict + "；〖八字喜用神〗：" +
+            c.favourableElements + "，八字喜「" + c.favourableElements + "」 ",
         false, 13, blue);
     add("「" + c.favourableElements + "」就是此命的「喜神」。", false, 14, red);
     add("取名字建议选择五行含有「" + c.favourableElements + "」的名字。", false, 14, red);
-    add("\r\n注:"
-        "取名软件，属相按立春划分。两个生肖的划分，既不是以公历的1月1日为界限，也不是以农历的正月初一为界限，而是是从立"
-        "春"
+    add("\r\n注:取名软件，属相按立春划分。两个生肖的划分，既不是以公历的1月1日为界限，也不是以农历的正月初一为界限，而是是从立春"
         "开始算的",
         true, 12, red);
     return out;

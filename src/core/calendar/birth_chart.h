@@ -37,9 +37,9 @@ struct BirthAnalysis {
     FourPillars pillars;
     int tally[5] = {0, 0, 0, 0, 0}; ///< by Element, thousandths
     int dayMaster = NoElement;
-    int sameKindScore = 0; ///< thousandths
+    int sameKindScore = 0;          ///< thousandths
     int otherKindScore = 0;
-    int difference = 0; ///< sameKindScore - otherKindScore
+    int difference = 0;             ///< sameKindScore - otherKindScore
     BirthChart chart;
 };
 
@@ -54,8 +54,8 @@ std::string formatThousandths(long v);
 /// The birth moment from the texts of the year, month, day and hour boxes: the text
 /// year-month-day hour:00:00 with every space removed, read as a date-time. Nothing when it
 /// does not read as a valid date and hour.
-std::optional<DateTime> birthMomentFromTexts(const std::string &year, const std::string &month, const std::string &day,
-                                             const std::string &hour);
+std::optional<DateTime> birthMomentFromTexts(const std::string &year, const std::string &month,
+                                             const std::string &day, const std::string &hour);
 
 /// The favourable elements for the birth boxes' texts, spaces removed: the value of the
 /// program-wide current favourable element. Empty when the texts give no valid moment.

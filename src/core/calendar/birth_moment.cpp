@@ -172,18 +172,17 @@ std::vector<std::string> boundaryWarnings(const BirthMoment &m) {
             const DateTime term = termMomentByCalendarOrder(year, n);
             if (term.year < 1000)
                 continue;
+            const long d = secondsBetween(term, t);
+            const bool sameDay = term.year == t.year && term.month == t.month && term.day == t.day;
+            if (m.hourKnown ? std::labs(d) > kTermMargin : !sameDay)
+                continue;
             const std::string name = solarTermName(publicTerm(n));
             const FourPillars before = fourPillarsOf(addSeconds(term, -1)), after = fourPillarsOf(term);
             if (!m.hourKnown) {
-                if (term.year != t.year || term.month != t.month || term.day != t.day)
-                    continue;
                 out.push_back("出生当天" + hhmm(term) + "交" + name + "，时辰不详：出生若早于此刻，" +
                               sidePillars(before, after) + "；若晚于此刻，" + sidePillars(after, before));
                 continue;
             }
-            const long d = secondsBetween(term, t);
-            if (std::labs(d) > kTermMargin)
-                continue;
             const bool isAfter = d >= 0;
             out.push_back("距" + name + distanceText(d) + "（" + name + "交节于" + momentText(term) + "），出生时间若" +
                           (isAfter ? "早于" : "晚于") + "此刻，则" +

@@ -17,12 +17,12 @@ struct SignRow {
     int fromMonth, fromDay, toMonth, toDay;
 };
 const SignRow kSigns[12] = {
-    {"白羊座", "Aries", 3, 21, 4, 20},         {"金牛座", "Taurus", 4, 21, 5, 20},
-    {"双子座", "Gemini", 5, 21, 6, 21},        {"巨蟹座", "Cancer", 6, 22, 7, 22},
-    {"狮子座", "Leo", 7, 23, 8, 22},           {"处女座", "Virgo", 8, 23, 9, 22},
-    {"天平座", "Libra", 9, 23, 10, 22},        {"天蝎座", "Scorpio", 10, 23, 11, 21},
+    {"白羊座", "Aries", 3, 21, 4, 20},       {"金牛座", "Taurus", 4, 21, 5, 20},
+    {"双子座", "Gemini", 5, 21, 6, 21},      {"巨蟹座", "Cancer", 6, 22, 7, 22},
+    {"狮子座", "Leo", 7, 23, 8, 22},         {"处女座", "Virgo", 8, 23, 9, 22},
+    {"天平座", "Libra", 9, 23, 10, 22},      {"天蝎座", "Scorpio", 10, 23, 11, 21},
     {"射手座", "Sagittarius", 11, 22, 12, 21}, {"魔蝎座", "Capricorn", 12, 22, 1, 19},
-    {"水瓶座", "Aquarius", 1, 20, 2, 18},      {"双鱼座", "Pisces", 2, 19, 3, 20},
+    {"水瓶座", "Aquarius", 1, 20, 2, 18},    {"双鱼座", "Pisces", 2, 19, 3, 20},
 };
 
 // Conception table: for ages 18..45 (虚岁) and lunar months 1..12, B = boy, G = girl.
@@ -32,7 +32,7 @@ const char *const kConception[28] = {
     "BGBGGGGGGGGB", "GBGBGGGBGGGB", "BGBGGGGGGGBB", "BBGBGGGBGGBB", "GBBGBGGGBBBB", "BGBBGBGBBBBB", "GBGBBGBGBGBG",
     "BGBBBGGBGBGG", "GBGBGBBGBGBG", "BGBGBGBGBBGB", "GBGBGBGBBGBG", "BGBGBGBGBBBB", "BBGBBBGBGBGG", "GBBGGGBGBGBB",
 };
-const char *const kMonthNames[12] = {"一月", "二月", "三月", "四月", "五月",   "六月",
+const char *const kMonthNames[12] = {"一月", "二月", "三月", "四月", "五月", "六月",
                                      "七月", "八月", "九月", "十月", "十一月", "十二月"};
 
 std::string monthsOf(int age, char sex) {
@@ -46,9 +46,7 @@ std::string monthsOf(int age, char sex) {
     return out;
 }
 
-bool before(int m1, int d1, int m2, int d2) {
-    return m1 < m2 || (m1 == m2 && d1 < d2);
-}
+bool before(int m1, int d1, int m2, int d2) { return m1 < m2 || (m1 == m2 && d1 < d2); }
 
 std::string spanLine(int year) {
     const DateTime a = solarTermMoment(year, 1);
@@ -125,8 +123,8 @@ std::string conceptionAnswer(const std::string &age, const std::string &wish) {
         sex = 'G';
     else
         return {};
-    return "您如果想生个" + wish + "，那么建议您在农历 今年 ：" + monthsOf(a, sex) + "   明年：" +
-           monthsOf(a + 1, sex) + "  怀孕的话机会比较大！";
+    return "您如果想生个" + wish + "，那么建议您在农历 今年 ：" + monthsOf(a, sex) + "   明年：" + monthsOf(a + 1, sex) +
+           "  怀孕的话机会比较大！";
 }
 
 std::string conceptionReply(const std::string &name, const std::string &age, const std::string &wish) {
