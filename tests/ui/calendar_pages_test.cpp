@@ -1,5 +1,6 @@
 #include "app/program_state.h"
 #include "ui/calendar/calendar_pages.h"
+#include "ui/shell/baby_page.h"
 #include "ui/shell/main_window.h"
 
 #include "calendar/birth_chart.h"
@@ -129,6 +130,12 @@ private slots:
         QVERIFY(!w.findChild<QCheckBox *>(QStringLiteral("选择框夏令时"))->isChecked());
         QVERIFY(!view->toPlainText().contains(QStringLiteral("夏令时，已按")));
         QVERIFY(view->toPlainText().contains(QStringLiteral("排盘时刻:北京时间 1988-07-01 10:30")));
+        // true solar time without a birthplace says so and stays with Beijing time
+        w.findChild<QCheckBox *>(QStringLiteral("选择框八字真太阳时"))->click();
+        QVERIFY(view->toPlainText().endsWith(QStringLiteral("\n真太阳时：尚未选择出生城市或填写经度，暂按北京时间排盘")));
+        w.findChild<QLineEdit *>(QStringLiteral("编辑框出生经度"))->setText(QStringLiteral("87.6"));
+        emit w.babyPage()->momentOptionsChanged();
+        QVERIFY(view->toPlainText().contains(QStringLiteral("真太阳时 1988-07-01 08:16")));
     }
 
     void conceptionTool() {

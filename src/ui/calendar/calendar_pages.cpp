@@ -240,6 +240,7 @@ BirthBoxes readBirthBoxes(const MainWindow &w) {
     auto *longitude = w.findChild<QLineEdit *>(QStringLiteral("编辑框出生经度"));
     if (trueSolar && trueSolar->isChecked() && longitude)
         b.longitude = app::longitudeOf(gbk(longitude->text()));
+    b.trueSolarWithoutPlace = trueSolar && trueSolar->isChecked() && !b.longitude;
     return b;
 }
 
@@ -259,7 +260,11 @@ void rebuildChartView(MainWindow &w) {
     auto *view = w.findChild<QTextEdit *>(QStringLiteral("生辰八字2"));
     if (!view)
         return;
-    const auto pieces = cal::buildChartPieces(chartRequestOf(readBirthBoxes(w)));
+    const BirthBoxes boxes = readBirthBoxes(w);
+    auto pieces = cal::buildChartPieces(chartRequestOf(boxes));
+    if (boxes.trueSolarWithoutPlace && !boxes.hourUnknown)
+        pieces.push_back(cal::ChartPiece{gbk(QStringLiteral("真太阳时：尚未选择出生城市或填写经度，暂按北京时间排盘")), true,
+                                         12, cal::ChartColour::Red});
     view->clear();
     QTextCursor cursor(view->document());
     bool first = true;

@@ -26,6 +26,7 @@ struct BirthBoxes {
     bool summerTime = true;          ///< "选择框夏令时"
     bool hourUnknown = false;        ///< "选择框时辰不详"
     std::optional<double> longitude; ///< "编辑框出生经度" when "选择框真太阳时" is ticked and it reads
+    bool trueSolarWithoutPlace = false; ///< true solar time ticked, but no longitude that reads
 };
 BirthBoxes readBirthBoxes(const MainWindow &window);
 /// The chart request of the boxes (texts in GBK).
