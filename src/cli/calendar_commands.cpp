@@ -1,14 +1,20 @@
-// divuza-cli commands of the Chinese calendar and the birth chart: lunar, pillars, terms, solar, chart.
+// divuza-cli commands of the Chinese calendar and the birth chart: lunar, pillars, terms, solar,
+// chart, and the child's signs: signs, fortune, conception.
 // Each reads its inputs from the arguments or, with "-", one input a line from standard input,
 // and prints one tab-separated line per input (UTF-8). A bad input prints an error line to
 // standard error; the others go on, and the exit code is 1.
 #include "cli/commands.h"
 
 #include "calendar/birth_chart.h"
+#include "calendar/birth_moment.h"
 #include "calendar/chinese_calendar.h"
+#include "calendar/cities.h"
+#include "calendar/signs.h"
 #include "text/gbk.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -17,7 +23,6 @@ namespace divuza::cli {
 namespace {
 
 namespace cal = divuza::calendar;
-
 
 bool validDate(int y, int m, int d) {
     if (m < 1 || m > 12 || d < 1)
@@ -63,18 +68,25 @@ std::string dateText(int y, int m, int d) {
     return buf;
 }
 
-std::string momentText(const cal::DateTime &t) {
+std::string secondsText(const cal::DateTime &t) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
     return buf;
 }
 
 // Runs `one` for each input: the positional arguments, or the lines of standard input for "-".
-int forEachInput(const Args &args, Context &ctx, const std::function<bool(const std::string &, std::string &)> &one) {
+int forEachInput(const Args &args, Context &ctx, const std::function<bool(const std::string &, std::string &)> &one,
+                 std::initializer_list<const char *> valued = {}) {
     std::vector<std::string> inputs;
-    for (const auto &a : args)
-        if (a.rfind("--", 0) != 0)
-            inputs.push_back(a);
+    for (size_t i = 0; i < args.size(); ++i) {
+        bool takesValue = false;
+        for (const char *v : valued)
+            takesValue = takesValue || args[i] == v;
+        if (takesValue)
+            ++i;
+        else if (args[i].rfind("--", 0) != 0)
+            inputs.push_back(args[i]);
+    }
     if (inputs.empty())
         return 2;
     int rc = 0;
@@ -112,7 +124,46 @@ const char *const kLunarUsage = "lunar YYYY-MM-DD|-      公历日期转农历�
 const char *const kPillarsUsage = "pillars \"YYYY-MM-DD HH:MM:SS\"|-  八字四柱";
 const char *const kTermsUsage = "terms 年 [末年]          二十四节气时刻（1880-2100，北京时间）";
 const char *const kSolarUsage = "solar 农历年 月 日 [leap]|-  农历日期转公历（1900-2100）";
-const char *const kChartUsage = "chart \"YYYY-MM-DD HH\"|- [--json]  生辰八字、五行与喜用神";
+const char *const kChartUsage =
+    "chart \"YYYY-MM-DD HH[:MM]\"|- [--json|--report] [--dst auto|off] [--longitude 度|--city 城市] [--no-hour]  "
+    "生辰八字、五行与喜用神（夏令时、真太阳时、时辰不详）";
+const char *const kSignsUsage = "signs YYYY-MM-DD [HH[:MM]] [--json]  生肖（按立春）与星座；仅日期时按当日12时";
+const char *const kFortuneUsage = "fortune 生肖           生肖的年度运程";
+const char *const kConceptionUsage = "conception --age 虚岁 --wish 小王子|小公主 [--name 名字]  适合怀孕的月份";
+
+// Unknown options and a --help request: the one-line usage, and whether to stop with `rc`.
+bool checkOptions(const Args &args, Context &ctx, const char *usage, std::initializer_list<const char *> flags,
+                  std::initializer_list<const char *> valued, int &rc) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "--help") {
+            std::fprintf(ctx.out, "用法: divuza-cli %s\n", usage);
+            rc = 0;
+            return false;
+        }
+        if (a.rfind("--", 0) != 0)
+            continue;
+        bool known = false;
+        for (const char *f : flags)
+            known = known || a == f;
+        for (const char *v : valued)
+            if (a == v) {
+                known = true;
+                if (i + 1 >= args.size()) {
+                    std::fprintf(ctx.err, "选项 %s 缺少取值\n", a.c_str());
+                    rc = 2;
+                    return false;
+                }
+                ++i;
+            }
+        if (!known) {
+            std::fprintf(ctx.err, "未知选项: %s（用法: divuza-cli %s）\n", a.c_str(), usage);
+            rc = 2;
+            return false;
+        }
+    }
+    return true;
+}
 
 int cmdLunar(const Args &args, Context &ctx) {
     const int rc = forEachInput(args, ctx, [](const std::string &in, std::string &out) {
@@ -145,7 +196,7 @@ int cmdPillars(const Args &args, Context &ctx) {
             out = "超出历法范围（1900-01-31 至 2100-12-31）";
             return false;
         }
-        out = momentText(t) + "\t" + utf8(p.yearName) + "\t" + utf8(p.monthName) + "\t" + utf8(p.dayName) + "\t" +
+        out = secondsText(t) + "\t" + utf8(p.yearName) + "\t" + utf8(p.monthName) + "\t" + utf8(p.dayName) + "\t" +
               utf8(p.hourName) + "\n";
         return true;
     });
@@ -169,7 +220,7 @@ int cmdTerms(const Args &args, Context &ctx) {
     for (int y = first; y <= last; ++y)
         for (int n = 1; n <= 24; ++n)
             std::fprintf(ctx.out, "%d\t%d\t%s\t%s\n", y, n, utf8(cal::solarTermName(n)).c_str(),
-                         momentText(cal::solarTermMoment(y, n)).c_str());
+                         secondsText(cal::solarTermMoment(y, n)).c_str());
     return 0;
 }
 
@@ -213,58 +264,226 @@ int cmdSolar(const Args &args, Context &ctx) {
     return 0;
 }
 
+std::string nullableText(const std::optional<std::string> &t) {
+    return t ? jsonString(*t) : std::string("null");
+}
+
+std::string twoDigits(int v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", v);
+    return b;
+}
 
 int cmdChart(const Args &args, Context &ctx) {
+    int rc = 0;
+    if (!checkOptions(args, ctx, kChartUsage, {"--json", "--report", "--no-hour"}, {"--dst", "--longitude", "--city"},
+                      rc))
+        return rc;
     const bool json = hasFlag(args, "--json");
+    const bool report = hasFlag(args, "--report");
+    cal::MomentOptions options;
+    options.hourKnown = !hasFlag(args, "--no-hour");
+    const std::string dst = optionValue(args, "--dst", "auto");
+    if (dst != "auto" && dst != "off") {
+        std::fprintf(ctx.err, "--dst 只能是 auto 或 off\n");
+        return 2;
+    }
+    options.summerTime = dst == "auto";
+    const std::string longitude = optionValue(args, "--longitude"), city = optionValue(args, "--city");
+    if (!longitude.empty() && !city.empty()) {
+        std::fprintf(ctx.err, "--longitude 与 --city 只能选一个\n");
+        return 2;
+    }
+    if (!longitude.empty()) {
+        char *end = nullptr;
+        const double v = std::strtod(longitude.c_str(), &end);
+        if (end == longitude.c_str() || *end != '\0' || !std::isfinite(v) || v < 70 || v > 140) {
+            std::fprintf(ctx.err, "经度应为东经 70 至 140 之间的度数: %s\n", longitude.c_str());
+            return 2;
+        }
+        options.longitude = v;
+    }
+    if (!city.empty()) {
+        const auto name = gbkArgument(ctx, city);
+        if (!name)
+            return 2;
+        const auto found = cal::findCity(*name);
+        if (!found) {
+            std::fprintf(ctx.err, "城市表中没有“%s”，可用 --longitude 直接给出经度\n", city.c_str());
+            return 2;
+        }
+        options.longitude = found->longitude;
+    }
     bool stdinMode = false;
     for (const auto &a : args)
         stdinMode = stdinMode || a == "-";
-    const int rc = forEachInput(args, ctx, [&](const std::string &in, std::string &out) {
-        cal::DateTime t;
-        if (!parseMoment(in, t, true, true) || t.minute != 0 || t.second != 0) {
-            out = refusedMoment(in, "时刻格式应为 \"YYYY-MM-DD HH\"");
-            return false;
-        }
-        const cal::BirthAnalysis a = cal::analyseBirth(t);
-        if (a.pillars.day == 0) {
-            out = "超出历法范围（1900-01-31 至 2100-12-31）";
-            return false;
-        }
-        const cal::BirthChart &c = a.chart;
-        const std::pair<const char *, const std::string *> fields[] = {
-            {"dayMasterElement", &c.dayMasterElement},     {"sameKindElements", &c.sameKindElements},
-            {"sameKindScore", &c.sameKindScore},           {"otherKindElements", &c.otherKindElements},
-            {"otherKindScore", &c.otherKindScore},         {"strengthDifference", &c.strengthDifference},
-            {"strengthVerdict", &c.strengthVerdict},       {"favourableElements", &c.favourableElements},
-            {"sameKindLine", &c.sameKindLine},             {"otherKindLine", &c.otherKindLine},
-        };
-        const std::string pillars[4] = {a.pillars.yearName, a.pillars.monthName, a.pillars.dayName,
-                                        a.pillars.hourName}; // GBK
-        if (json) {
-            out = "{\"moment\":" + jsonString(momentText(t)) + ",\"pillars\":[";
-            for (int i = 0; i < 4; ++i)
-                out += (i ? "," : "") + jsonString(pillars[i]);
-            out += "]";
-            for (const auto &[name, value] : fields)
-                out += std::string(",\"") + name + "\":" + jsonString(*value);
-            out += "}\n";
-        } else {
-            const char sep = stdinMode ? '\t' : '\n';
-            out = utf8(pillars[0] + " " + pillars[1] + " " + pillars[2] + " " + pillars[3]);
-            for (const auto &field : fields)
-                out += sep + utf8(*field.second);
-            out += "\n";
-        }
-        return true;
-    });
+    rc = forEachInput(
+        args, ctx,
+        [&](const std::string &in, std::string &out) {
+            cal::DateTime t;
+            if (!parseMoment(in, t, options.hourKnown, true) || t.second != 0) {
+                out = refusedMoment(in, options.hourKnown ? "时刻格式应为 \"YYYY-MM-DD HH[:MM]\""
+                                                          : "日期格式应为 YYYY-MM-DD");
+                return false;
+            }
+            const cal::BirthMoment m = cal::resolveBirthMoment(t, options);
+            const cal::BirthAnalysis a = cal::analyseBirth(m.used, options.hourKnown);
+            if (a.pillars.day == 0) {
+                out = "超出历法范围（1900-01-31 至 2100-12-31）";
+                return false;
+            }
+            if (report) {
+                cal::ChartRequest r{std::to_string(t.year),
+                                    twoDigits(t.month),
+                                    twoDigits(t.day),
+                                    twoDigits(t.hour),
+                                    twoDigits(t.minute),
+                                    false,
+                                    options};
+                out = utf8(cal::chartPlainText(cal::buildChartPieces(r))) + "\n";
+                return true;
+            }
+            const cal::BirthChart &c = a.chart;
+            const std::pair<const char *, const std::string *> fields[] = {
+                {"dayMasterElement", &c.dayMasterElement}, {"sameKindElements", &c.sameKindElements},
+                {"sameKindScore", &c.sameKindScore},       {"otherKindElements", &c.otherKindElements},
+                {"otherKindScore", &c.otherKindScore},     {"strengthDifference", &c.strengthDifference},
+                {"strengthVerdict", &c.strengthVerdict},   {"favourableElements", &c.favourableElements},
+                {"sameKindLine", &c.sameKindLine},         {"otherKindLine", &c.otherKindLine},
+            };
+            std::vector<std::string> pillars = {a.pillars.yearName, a.pillars.monthName, a.pillars.dayName}; // GBK
+            if (options.hourKnown)
+                pillars.push_back(a.pillars.hourName);
+            if (json) {
+                const bool timed = options.hourKnown;
+                out = "{\"clockTime\":" + jsonString(cal::momentText(m.clock, timed)) +
+                      ",\"moment\":" + jsonString(cal::momentText(m.used, timed, true)) +
+                      ",\"summerTime\":" + (m.summerTime ? "true" : "false") + ",\"trueSolarTime\":" +
+                      nullableText(m.trueSolar ? std::optional(cal::momentText(m.trueSolarTime, true, true))
+                                               : std::nullopt) +
+                      ",\"hourKnown\":" + (timed ? "true" : "false") + ",\"boundaryWarnings\":[";
+                const auto warnings = cal::boundaryWarnings(m);
+                for (size_t i = 0; i < warnings.size(); ++i)
+                    out += (i ? "," : "") + jsonString(warnings[i]);
+                out += "],\"pillars\":[";
+                for (size_t i = 0; i < pillars.size(); ++i)
+                    out += (i ? "," : "") + jsonString(pillars[i]);
+                out += "]";
+                for (const auto &[name, value] : fields)
+                    out += std::string(",\"") + name + "\":" + jsonString(*value);
+                out += "}\n";
+            } else {
+                const char sep = stdinMode ? '\t' : '\n';
+                std::string line;
+                for (size_t i = 0; i < pillars.size(); ++i)
+                    line += (i ? " " : "") + pillars[i];
+                out = utf8(line);
+                for (const auto &field : fields)
+                    out += sep + utf8(*field.second);
+                out += "\n";
+            }
+            return true;
+        },
+        {"--dst", "--longitude", "--city"});
     return rc == 2 ? usageError(ctx, kChartUsage) : rc;
 }
 
-const bool registered = registerCommand({"lunar", kLunarUsage, cmdLunar}) &&
-                        registerCommand({"pillars", kPillarsUsage, cmdPillars}) &&
-                        registerCommand({"terms", kTermsUsage, cmdTerms}) &&
-                        registerCommand({"solar", kSolarUsage, cmdSolar}) &&
-                        registerCommand({"chart", kChartUsage, cmdChart});
+int cmdSigns(const Args &args, Context &ctx) {
+    int rc = 0;
+    if (!checkOptions(args, ctx, kSignsUsage, {"--json"}, {}, rc))
+        return rc;
+    const bool json = hasFlag(args, "--json");
+    std::vector<std::string> words;
+    for (const auto &a : args)
+        if (a.rfind("--", 0) != 0)
+            words.push_back(a);
+    if (words.empty() || words.size() > 2)
+        return usageError(ctx, kSignsUsage);
+    std::string in = words[0] + (words.size() == 2 ? " " + words[1] : "");
+    cal::DateTime t;
+    if (!parseMoment(in, t, false, true)) {
+        std::fprintf(ctx.err, "%s\t错误: 日期格式应为 YYYY-MM-DD [HH[:MM]]\n", in.c_str());
+        return 1;
+    }
+    if (in.find(' ') == std::string::npos)
+        t.hour = 12;
+    const cal::FourPillars p = cal::fourPillarsOf(t);
+    if (p.year == 0) {
+        std::fprintf(ctx.err, "%s\t错误: 超出历法范围（1900-01-31 至 2100-12-31）\n", in.c_str());
+        return 1;
+    }
+    const std::string zodiac = cal::zodiacAnimal(cal::branchOf(p.year));
+    const cal::Constellation c = cal::ConstellationOf(t.month, t.day);
+    const std::string date = dateText(t.year, t.month, t.day);
+    if (json)
+        std::fprintf(ctx.out, "{\"date\":\"%s\",\"zodiac\":%s,\"western\":%s,\"westernEnglish\":\"%s\"}\n",
+                     date.c_str(), jsonString(zodiac).c_str(), jsonString(c.name).c_str(), c.english.c_str());
+    else
+        std::fprintf(ctx.out, "%s\t%s\t%s\n", date.c_str(), utf8(zodiac).c_str(), utf8(c.name).c_str());
+    return 0;
+}
+
+std::string withNewlines(std::string text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\r\n") == 0) {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+int cmdFortune(const Args &args, Context &ctx) {
+    int rc = 0;
+    if (!checkOptions(args, ctx, kFortuneUsage, {}, {}, rc))
+        return rc;
+    const auto word = positionalArgument(args);
+    if (!word || args.size() != 1)
+        return usageError(ctx, kFortuneUsage);
+    const auto animal = gbkArgument(ctx, *word);
+    if (!animal)
+        return 2;
+    const int index = cal::animalIndex(*animal);
+    if (index < 0) {
+        std::fprintf(ctx.err, "生肖应为 鼠 牛 虎 兔 龙 蛇 马 羊 猴 鸡 狗 猪 之一: %s\n", word->c_str());
+        return 2;
+    }
+    std::fprintf(ctx.out, "%s\n", utf8(withNewlines(cal::yearlyFortuneTextOf(index))).c_str());
+    return 0;
+}
+
+int cmdConception(const Args &args, Context &ctx) {
+    int rc = 0;
+    if (!checkOptions(args, ctx, kConceptionUsage, {}, {"--age", "--wish", "--name"}, rc))
+        return rc;
+    if (positionalArgument(args, {"--age", "--wish", "--name"}))
+        return usageError(ctx, kConceptionUsage);
+    const auto age = gbkArgument(ctx, optionValue(args, "--age"));
+    const auto wish = gbkArgument(ctx, optionValue(args, "--wish"));
+    const auto name = gbkArgument(ctx, optionValue(args, "--name"));
+    if (!age || !wish || !name)
+        return 2;
+    if (cal::conceptionAnswer("22", *wish).empty()) {
+        std::fprintf(ctx.err, "--wish 应为 小王子 或 小公主\n");
+        return 2;
+    }
+    if (cal::conceptionAnswer(*age, *wish).empty()) {
+        std::fprintf(ctx.err, "--age 应为母亲的虚岁 18 至 45\n");
+        return 2;
+    }
+    std::fprintf(ctx.out, "%s\n", utf8(withNewlines(cal::conceptionReply(*name, *age, *wish))).c_str());
+    return 0;
+}
+
+const bool registered =
+    registerCommand({"lunar", kLunarUsage, cmdLunar}) && registerCommand({"pillars", kPillarsUsage, cmdPillars}) &&
+    registerCommand({"terms", kTermsUsage, cmdTerms}) && registerCommand({"solar", kSolarUsage, cmdSolar}) &&
+    registerCommand({"chart", kChartUsage, cmdChart}) && registerCommand({"signs", kSignsUsage, cmdSigns}) &&
+    registerCommand({"fortune", kFortuneUsage, cmdFortune}) &&
+    registerCommand({"conception", kConceptionUsage, cmdConception});
 
 } // namespace
 } // namespace divuza::cli

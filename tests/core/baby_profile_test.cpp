@@ -174,3 +174,32 @@ TEST(SettingsFile, DamagedFileRestoresWhatItHolds) {
     EXPECT_EQ(out.rfind("[其他]\r\nx=1\r\n[个人信息]\r\n姓氏=王\r\n", 0), 0u) << out;
     EXPECT_EQ(IniFile::load(divuza::testing::TestDir().path() / "missing.ini"), std::nullopt);
 }
+
+TEST(SettingsFile, MomentOptionsHaveKeysOfTheirOwn) {
+    BabyProfile p = BabyProfile::defaults();
+    IniFile ini;
+    writeProfile(ini, p);
+    // a file from before the options keeps summer time on, true solar time off, the hour known
+    BabyProfile back = readMomentOptions(ini, p);
+    EXPECT_TRUE(back.summerTime);
+    EXPECT_FALSE(back.trueSolar);
+    EXPECT_FALSE(back.hourUnknown);
+    p.summerTime = false;
+    p.trueSolar = true;
+    p.birthProvince = "新疆";
+    p.birthCity = "乌鲁木齐";
+    p.longitude = " 87.6";
+    p.hourUnknown = true;
+    writeMomentOptions(ini, p);
+    EXPECT_NE(
+        ini.serialize().find("农历23时处理=否\r\n夏令时=否\r\n真太阳时=是\r\n出生省份=新疆\r\n出生城市=乌鲁木齐\r\n"
+                             "出生经度=87.6\r\n时辰不详=是\r\n"),
+        std::string::npos);
+    back = readMomentOptions(ini, BabyProfile::defaults());
+    EXPECT_FALSE(back.summerTime);
+    EXPECT_TRUE(back.trueSolar && back.hourUnknown);
+    EXPECT_EQ(back.birthCity, "乌鲁木齐");
+    EXPECT_EQ(longitudeOf(back.longitude), 87.6);
+    for (const char *bad : {"", "east", "87.6e", "69.9", "140.1", "nan"})
+        EXPECT_FALSE(longitudeOf(bad)) << bad;
+}

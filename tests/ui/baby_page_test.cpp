@@ -1,6 +1,9 @@
 #include "ui/shell/baby_page.h"
 #include "ui/shell/main_window.h"
 
+#include "app/program_state.h"
+#include "text/gbk.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,6 +95,61 @@ private slots:
         QCOMPARE(child<QLineEdit>(again, "编辑框姓氏")->text(), QStringLiteral("李"));
         QVERIFY(child<QRadioButton>(again, "单选框女")->isChecked());
         QCOMPARE(child<QComboBox>(again, "组合框年1")->currentText(), QStringLiteral("2015"));
+    }
+
+    void momentOptionsSavedRestoredAndFollowedByTheFavourable() {
+        const auto folder = std::filesystem::path(qgetenv("XDG_DATA_HOME").toStdString()) / "divuza/data";
+        std::filesystem::remove(folder / "divuza.ini");
+        {
+            MainWindow w;
+            w.firstActivate();
+            auto *summer = child<QCheckBox>(w, "选择框夏令时");
+            auto *trueSolar = child<QCheckBox>(w, "选择框真太阳时");
+            auto *longitude = child<QLineEdit>(w, "编辑框出生经度");
+            QVERIFY(summer->isChecked() && !trueSolar->isChecked() && !longitude->isEnabled());
+            child<QLineEdit>(w, "编辑框姓氏")->setText(QStringLiteral("李"));
+            for (auto [name, value] :
+                 {std::pair{"组合框年1", "1988"}, std::pair{"组合框月1", "07"}, std::pair{"组合框日1", "01"},
+                  std::pair{"组合框时1", "11"}, std::pair{"组合框分1", "30"}})
+                child<QComboBox>(w, name)->setCurrentText(QString::fromUtf8(value));
+            // 11:30 on a summer-time clock is 10:30 (乙巳 hour): favourable 水; as standard time 丙午: 水金
+            QVERIFY(w.babyPage()->save());
+            QCOMPARE(QString::fromStdString(divuza::text::gbkToUtf8(divuza::app::currentFavourable())),
+                     QStringLiteral("水"));
+            summer->click();
+            QVERIFY(w.babyPage()->save());
+            QCOMPARE(QString::fromStdString(divuza::text::gbkToUtf8(divuza::app::currentFavourable())),
+                     QStringLiteral("水金"));
+
+            trueSolar->click();
+            QVERIFY(longitude->isEnabled());
+            QStringList shown = withMessages([&] { QVERIFY(!w.babyPage()->save()); });
+            QCOMPARE(shown.size(), 1);
+            QVERIFY(shown[0].startsWith(QStringLiteral("按真太阳时排盘时")));
+            auto *province = child<QComboBox>(w, "组合框出生省份");
+            auto *city = child<QComboBox>(w, "组合框出生城市");
+            province->setCurrentText(QStringLiteral("新疆"));
+            emit province->activated(province->currentIndex());
+            city->setCurrentText(QStringLiteral("乌鲁木齐"));
+            emit city->activated(city->currentIndex());
+            QCOMPARE(longitude->text(), QStringLiteral("87.60"));
+            child<QCheckBox>(w, "选择框时辰不详")->click();
+            QVERIFY(!child<QComboBox>(w, "组合框时1")->isEnabled() && !longitude->isEnabled());
+            shown = withMessages([&] { QVERIFY(w.babyPage()->save()); });
+        }
+        std::ifstream in(folder / "divuza.ini", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        QVERIFY(bytes.find(divuza::text::utf8ToGbk("农历23时处理=否\r\n夏令时=否\r\n真太阳时=是\r\n出生省份=新疆\r\n"
+                                                   "出生城市=乌鲁木齐\r\n出生经度=87.60\r\n时辰不详=是\r\n")
+                               .value()) != std::string::npos);
+        MainWindow again;
+        again.firstActivate();
+        QVERIFY(!child<QCheckBox>(again, "选择框夏令时")->isChecked());
+        QVERIFY(child<QCheckBox>(again, "选择框真太阳时")->isChecked());
+        QVERIFY(child<QCheckBox>(again, "选择框时辰不详")->isChecked());
+        QCOMPARE(child<QComboBox>(again, "组合框出生城市")->currentText(), QStringLiteral("乌鲁木齐"));
+        QCOMPARE(child<QLineEdit>(again, "编辑框出生经度")->text(), QStringLiteral("87.60"));
+        std::filesystem::remove(folder / "divuza.ini");
     }
 
     void hiddenGroupsAndSurnameElements() {

@@ -1,8 +1,15 @@
 #include "app/program_state.h"
 #include "ui/calendar/calendar_pages.h"
+#include "ui/shell/baby_page.h"
 #include "ui/shell/main_window.h"
 
+#include "calendar/birth_chart.h"
+#include "text/gbk.h"
+
 #include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QProcess>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +95,47 @@ private slots:
         w.showPage(2);
         auto *view = w.findChild<QTextEdit *>(QStringLiteral("生辰八字2"));
         QVERIFY(view->toPlainText().contains(QStringLiteral("取名字建议选择五行含有「土」的名字。")));
+    }
+
+    void correctedChartAndTheCommandLineReport() {
+        MainWindow w;
+        w.show();
+        for (auto [name, value] :
+             {std::pair{"组合框年1", "1988"}, std::pair{"组合框月1", "07"}, std::pair{"组合框日1", "01"},
+              std::pair{"组合框时1", "10"}, std::pair{"组合框分1", "30"}})
+            w.findChild<QComboBox *>(QString::fromUtf8(name))->setCurrentText(QString::fromUtf8(value));
+        w.showPage(2);
+        auto *view = w.findChild<QTextEdit *>(QStringLiteral("生辰八字2"));
+        const QString text = view->toPlainText();
+        QVERIFY2(text.contains(
+                     QStringLiteral("\n出生时间处于夏令时，已按北京时间减去1小时\n排盘时刻:钟表时间 1988-07-01 10:30，"
+                                    "北京时间 1988-07-01 09:30\n")),
+                 qPrintable(text));
+        const auto request = divuza::ui::chartRequestOf(divuza::ui::readBirthBoxes(w));
+        QCOMPARE(text, QString::fromStdString(divuza::text::gbkToUtf8(
+                           divuza::calendar::chartPlainText(divuza::calendar::buildChartPieces(request)))));
+
+        const QString cli = QStringLiteral(DIVUZA_BINARY_DIR "/src/cli/divuza-cli");
+        if (QFileInfo::exists(cli)) {
+            QProcess run;
+            run.start(cli, {QStringLiteral("chart"), QStringLiteral("--report"), QStringLiteral("1988-07-01 10:30")});
+            QVERIFY(run.waitForFinished(20000));
+            QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()), text + QLatin1Char('\n'));
+        }
+
+        // the chart page's own box turns summer time off on the baby page too, and the chart follows
+        auto *mirror = w.findChild<QCheckBox *>(QStringLiteral("选择框八字夏令时"));
+        QVERIFY(mirror && mirror->isChecked());
+        mirror->click();
+        QVERIFY(!w.findChild<QCheckBox *>(QStringLiteral("选择框夏令时"))->isChecked());
+        QVERIFY(!view->toPlainText().contains(QStringLiteral("夏令时，已按")));
+        QVERIFY(view->toPlainText().contains(QStringLiteral("排盘时刻:北京时间 1988-07-01 10:30")));
+        // true solar time without a birthplace says so and stays with Beijing time
+        w.findChild<QCheckBox *>(QStringLiteral("选择框八字真太阳时"))->click();
+        QVERIFY(view->toPlainText().endsWith(QStringLiteral("\n真太阳时：尚未选择出生城市或填写经度，暂按北京时间排盘")));
+        w.findChild<QLineEdit *>(QStringLiteral("编辑框出生经度"))->setText(QStringLiteral("87.6"));
+        emit w.babyPage()->momentOptionsChanged();
+        QVERIFY(view->toPlainText().contains(QStringLiteral("真太阳时 1988-07-01 08:16")));
     }
 
     void conceptionTool() {

@@ -2,6 +2,7 @@
 
 #include "calendar/birth_chart.h"
 #include "text/gbk_text.h"
+#include <cstdlib>
 
 namespace divuza::app {
 namespace {
@@ -55,7 +56,6 @@ int elementIndex(std::string_view element) {
             return i;
     return -1;
 }
-
 
 std::optional<Refusal> checkProfile(const BabyProfile &p) {
     const std::string s = text::withoutSpaces(p.surname);
@@ -132,6 +132,39 @@ void writeProfile(IniFile &ini, const BabyProfile &p) {
         ini.set(sec, kElementKeys[i], yesNo(p.elements[i]));
     ini.set(sec, "自动匹配喜用神", yesNo(p.autoMatch));
     ini.set(sec, "农历23时处理", yesNo(p.lateHourNextDay));
+}
+
+void writeMomentOptions(IniFile &ini, const BabyProfile &p) {
+    const char *sec = kSettingsSection;
+    ini.set(sec, "夏令时", yesNo(p.summerTime));
+    ini.set(sec, "真太阳时", yesNo(p.trueSolar));
+    ini.set(sec, "出生省份", p.birthProvince);
+    ini.set(sec, "出生城市", p.birthCity);
+    ini.set(sec, "出生经度", text::withoutSpaces(p.longitude));
+    ini.set(sec, "时辰不详", yesNo(p.hourUnknown));
+}
+
+BabyProfile readMomentOptions(const IniFile &ini, BabyProfile p) {
+    const char *sec = kSettingsSection;
+    auto get = [&](const char *key) { return ini.value(sec, key); };
+    p.summerTime = get("夏令时") != "否";
+    p.trueSolar = get("真太阳时") == "是";
+    p.birthProvince = get("出生省份");
+    p.birthCity = get("出生城市");
+    p.longitude = get("出生经度");
+    p.hourUnknown = get("时辰不详") == "是";
+    return p;
+}
+
+std::optional<double> longitudeOf(const std::string &text) {
+    const std::string t = text::withoutSpaces(text);
+    if (t.empty())
+        return std::nullopt;
+    char *end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (*end != '\0' || !(v >= 70 && v <= 140))
+        return std::nullopt;
+    return v;
 }
 
 BabyProfile readProfile(const IniFile &ini, BabyProfile p) {

@@ -24,7 +24,13 @@ struct BabyProfile {
     std::array<bool, kElementCount> elements{};       ///< ticked
     std::array<bool, kElementCount> elementEnabled{true, true, true, true, true};
     bool autoMatch = false;
-    bool lateHourNextDay = false;  ///< 23 o'clock counts as the next day's 子 hour
+    bool lateHourNextDay = false; ///< 23 o'clock counts as the next day's 子 hour
+    // How the birth moment is read (kept under keys of their own, after the eighteen).
+    bool summerTime = true; ///< take the hour off a 1986-1991 summer-time clock time
+    bool trueSolar = false; ///< true solar time at the birthplace
+    std::string birthProvince, birthCity;
+    std::string longitude;    ///< degrees east as typed or taken from the city
+    bool hourUnknown = false; ///< three pillars only
 
     /// The built-in values of the page.
     static BabyProfile defaults();
@@ -69,6 +75,14 @@ std::string savedSurname(const IniFile &ini);
 
 /// Writes the eighteen keys in their order.
 void writeProfile(IniFile &ini, const BabyProfile &p);
+/// Writes the keys of the birth-moment options after the eighteen: 夏令时, 真太阳时, 出生省份,
+/// 出生城市, 出生经度, 时辰不详.
+void writeMomentOptions(IniFile &ini, const BabyProfile &p);
+/// Restores those keys; a file without them keeps the built-in options (summer time on).
+BabyProfile readMomentOptions(const IniFile &ini, BabyProfile current);
+/// The longitude text as degrees east, when it is a number from 70 to 140.
+std::optional<double> longitudeOf(const std::string &text);
+
 /// Restores from the file on top of the current profile (what a key's absence leaves empty or
 /// off, and list values outside the lists leave unchanged).
 BabyProfile readProfile(const IniFile &ini, BabyProfile current);

@@ -192,12 +192,17 @@ std::string formatThousandths(long v) {
     return out;
 }
 
-BirthAnalysis analyseBirth(const DateTime &moment) {
+BirthAnalysis analyseBirth(const DateTime &moment, bool withHour) {
     BirthAnalysis a;
     a.pillars = fourPillarsOf(moment);
     if (a.pillars.day == 0)
         return a;
-    const GanzhiIndex pillars[4] = {a.pillars.year, a.pillars.month, a.pillars.day, a.pillars.hour};
+    if (!withHour) {
+        a.pillars.hour = 0;
+        a.pillars.hourName.clear();
+    }
+    const GanzhiIndex all[4] = {a.pillars.year, a.pillars.month, a.pillars.day, a.pillars.hour};
+    const std::vector<GanzhiIndex> pillars(all, all + (withHour ? 4 : 3));
     const int row = seasonRow(branchOf(a.pillars.month));
     for (GanzhiIndex p : pillars) {
         const int e = elementOfStem(stemOf(p));
@@ -264,19 +269,30 @@ std::string favourableFromBirthTexts(const std::string &year, const std::string 
     return t ? trimmed(analyseBirthChart(*t).favourableElements) : std::string();
 }
 
-std::vector<ChartPiece> buildChartPieces(const std::string &year, const std::string &month,
-                                         const std::string &day, const std::string &hour, bool lunarNextDayAt23) {
-    if (std::string refusal = birthDateRefusal(year, month, day, hour); !refusal.empty())
-        return {ChartPiece{std::move(refusal), true, 12, ChartColour::Red}};
-    const auto moment = birthMomentFromTexts(year, month, day, hour);
-    const BirthAnalysis a = analyseBirth(moment ? *moment : DateTime{});
+std::optional<DateTime> birthClockFromTexts(const std::string &year, const std::string &month, const std::string &day,
+                                            const std::string &hour, const std::string &minute) {
+    auto t = birthMomentFromTexts(year, month, day, hour);
+    if (!t || trimmed(minute).empty())
+        return t;
+    if (!readInt(minute, t->minute) || t->minute > 59)
+        return std::nullopt;
+    return t;
+}
+
+namespace {
+
+// The classic report for the moment used; `hour` is the hour text shown in the first line.
+std::vector<ChartPiece> classicPieces(const std::string &year, const std::string &month, const std::string &day,
+                                      const std::string &hour, const std::optional<DateTime> &moment, bool withHour,
+                                      bool lunarNextDayAt23) {
+    const BirthAnalysis a = analyseBirth(moment ? *moment : DateTime{}, withHour);
     const FourPillars &p = a.pillars;
     const BirthChart &c = a.chart;
 
     std::string lunarMonth, lunarDay;
     if (moment) {
         GregorianDate d{moment->year, moment->month, moment->day};
-        if (trimmed(hour) == "23" && lunarNextDayAt23)
+        if (withHour && moment->hour == 23 && lunarNextDayAt23)
             d = dateFromDays1901(daysSince1901(d.year, d.month, d.day) + 1);
         LunarDate l;
         if (solarToLunar(d, l)) {
@@ -291,14 +307,19 @@ std::vector<ChartPiece> buildChartPieces(const std::string &year, const std::str
     };
     const auto blue = ChartColour::Blue, red = ChartColour::Red, orange = ChartColour::Orange;
 
-    add("公历日期:" + year + "年" + month + "月" + day + "日 " + hour + "时", true, 12, blue);
-    add("农历日期:" + p.yearName + "年" + lunarMonth + "月" + lunarDay + "日 " + branchName(branchOf(p.hour)) + "时",
+    add("公历日期:" + year + "年" + month + "月" + day + "日 " + (withHour ? hour + "时" : "时辰不详"), true, 12, blue);
+    add("农历日期:" + p.yearName + "年" + lunarMonth + "月" + lunarDay + "日 " +
+            (withHour ? branchName(branchOf(p.hour)) + "时" : "时辰不详"),
         true, 12, blue);
-    add("八字四柱:" + p.yearName + " " + p.monthName + " " + p.dayName + " " + p.hourName, true, 11, blue);
+    add("八字四柱:" + p.yearName + " " + p.monthName + " " + p.dayName + (withHour ? " " + p.hourName : ""), true, 11,
+        blue);
     add("八字五行:", true, 12, blue);
     int count[5] = {0, 0, 0, 0, 0};
     std::string elements;
-    for (GanzhiIndex g : {p.year, p.month, p.day, p.hour}) {
+    std::vector<GanzhiIndex> shown = {p.year, p.month, p.day};
+    if (withHour)
+        shown.push_back(p.hour);
+    for (GanzhiIndex g : shown) {
         if (g == 0) {
             elements += ",,";
             continue;
@@ -332,6 +353,73 @@ std::vector<ChartPiece> buildChartPieces(const std::string &year, const std::str
     add("\r\n注:取名软件，属相按立春划分。两个生肖的划分，既不是以公历的1月1日为界限，也不是以农历的正月初一为界限，而是是从立春"
         "开始算的",
         true, 12, red);
+    return out;
+}
+
+} // namespace
+
+std::vector<ChartPiece> buildChartPieces(const std::string &year, const std::string &month, const std::string &day,
+                                         const std::string &hour, bool lunarNextDayAt23) {
+    if (std::string refusal = birthDateRefusal(year, month, day, hour); !refusal.empty())
+        return {ChartPiece{std::move(refusal), true, 12, ChartColour::Red}};
+    return classicPieces(year, month, day, hour, birthMomentFromTexts(year, month, day, hour), true, lunarNextDayAt23);
+}
+
+namespace {
+
+std::optional<BirthMoment> momentOf(const ChartRequest &r) {
+    const auto clock = r.moment.hourKnown ? birthClockFromTexts(r.year, r.month, r.day, r.hour, r.minute)
+                                          : birthMomentFromTexts(r.year, r.month, r.day, "0");
+    if (!clock)
+        return std::nullopt;
+    return resolveBirthMoment(*clock, r.moment);
+}
+
+} // namespace
+
+std::vector<ChartPiece> buildChartPieces(const ChartRequest &r) {
+    if (std::string refusal = birthDateRefusal(r.year, r.month, r.day, r.moment.hourKnown ? r.hour : "0");
+        !refusal.empty())
+        return {ChartPiece{std::move(refusal), true, 12, ChartColour::Red}};
+    const auto m = momentOf(r);
+    const bool withHour = r.moment.hourKnown;
+    auto out = classicPieces(r.year, r.month, r.day, r.hour, m ? std::optional<DateTime>(m->used) : std::nullopt,
+                             withHour, r.lunarNextDayAt23);
+    if (!m || fourPillarsOf(m->used).day == 0)
+        return out;
+    const MomentNotes n = momentNotes(*m, r.lunarNextDayAt23);
+    auto add = [&](const std::string &text, ChartColour colour) {
+        if (!text.empty())
+            out.push_back(ChartPiece{text, true, 12, colour});
+    };
+    add(n.summerTime, ChartColour::Red);
+    add(n.moments, ChartColour::Blue);
+    add(n.unknownHour, ChartColour::Red);
+    for (const std::string &w : n.warnings)
+        add(w, ChartColour::Red);
+    add(n.lateHour, ChartColour::Blue);
+    return out;
+}
+
+std::string favourableFor(const ChartRequest &r) {
+    const auto m = momentOf(r);
+    return m ? trimmed(analyseBirth(m->used, r.moment.hourKnown).chart.favourableElements) : std::string();
+}
+
+std::string chartPlainText(const std::vector<ChartPiece> &pieces) {
+    std::string out;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].newLine && i > 0)
+            out += "\n";
+        for (size_t at = 0; at < pieces[i].text.size(); ++at) {
+            if (pieces[i].text.compare(at, 2, "\r\n") == 0) {
+                out += "\n";
+                ++at;
+            } else {
+                out += pieces[i].text[at];
+            }
+        }
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 // The birth chart: five-element tallies of the four pillars weighed by the season of the birth
 // month, the strength of the day master and the favourable elements, and the coloured report
 // of the birth-chart page. Pure functions; texts are GBK.
+#include "calendar/birth_moment.h"
 #include "calendar/chinese_calendar.h"
 
 #include <optional>
@@ -42,7 +43,9 @@ struct BirthAnalysis {
     BirthChart chart;
 };
 
-BirthAnalysis analyseBirth(const DateTime &moment);
+/// With `withHour` false the hour pillar is left out (hour 0, empty name) and the tallies
+/// count the year, month and day pillars only.
+BirthAnalysis analyseBirth(const DateTime &moment, bool withHour = true);
 BirthChart analyseBirthChart(const DateTime &moment);
 
 /// A number of thousandths as the chart prints it: 1938 -> "1.938", 500 -> "0.5", 2000 -> "2".
@@ -61,6 +64,11 @@ std::string birthDateRefusal(const std::string &year, const std::string &month, 
 
 /// The favourable elements for the birth boxes' texts, spaces removed: the value of the
 /// program-wide current favourable element. Empty when the texts give no valid moment.
+/// The clock time from the birth boxes' texts with the minute (an empty minute reads as 0);
+/// nothing when they do not form a valid moment.
+std::optional<DateTime> birthClockFromTexts(const std::string &year, const std::string &month, const std::string &day,
+                                            const std::string &hour, const std::string &minute);
+
 std::string favourableFromBirthTexts(const std::string &year, const std::string &month, const std::string &day,
                                      const std::string &hour);
 
@@ -76,7 +84,23 @@ struct ChartPiece {
 /// The report for the birth boxes' texts (two-digit texts such as "08"). With
 /// `lunarNextDayAt23` an hour of "23" shows the next day's lunar date; the pillars never change.
 /// Texts refused by birthDateRefusal give one red piece with its message.
-std::vector<ChartPiece> buildChartPieces(const std::string &year, const std::string &month,
-                                         const std::string &day, const std::string &hour, bool lunarNextDayAt23);
+std::vector<ChartPiece> buildChartPieces(const std::string &year, const std::string &month, const std::string &day,
+                                         const std::string &hour, bool lunarNextDayAt23);
+
+/// The birth boxes' texts with the options that correct the moment.
+struct ChartRequest {
+    std::string year, month, day, hour, minute; ///< minute may be empty (read as 0)
+    bool lunarNextDayAt23 = false;
+    MomentOptions moment;
+};
+
+/// The report with the corrections: the classic pieces for the corrected moment (three
+/// pillars when the hour is unknown), then the notes about the moment and the warnings.
+std::vector<ChartPiece> buildChartPieces(const ChartRequest &request);
+/// The favourable elements (spaces removed) of the corrected chart; empty without a valid moment.
+std::string favourableFor(const ChartRequest &request);
+/// The report as plain text, as the page shows it: a line break before every piece that
+/// starts a new line (none before the first), CR LF read as a line break.
+std::string chartPlainText(const std::vector<ChartPiece> &pieces);
 
 } // namespace divuza::calendar

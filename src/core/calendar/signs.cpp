@@ -79,6 +79,17 @@ std::vector<std::string> yearlyFortuneItems() {
     return items;
 }
 
+std::string zodiacAnimal(int branch) {
+    return branch >= 1 && branch <= 12 ? kAnimals[branch - 1] : "";
+}
+
+int animalIndex(const std::string &animal) {
+    for (int i = 0; i < 12; ++i)
+        if (animal == kAnimals[i])
+            return i;
+    return -1;
+}
+
 std::string yearlyFortuneTextOf(int animal) {
     if (animal < 0 || animal > 11)
         return {};

@@ -15,6 +15,11 @@ struct Constellation {
 /// The western sign of a month and day (numbers only: 2-30 still counts as Pisces).
 Constellation ConstellationOf(int month, int day);
 
+/// The zodiac animal (GBK, one character) of branch 1 (rat) .. 12 (pig); empty otherwise.
+std::string zodiacAnimal(int branch);
+/// The animal 0 (rat) .. 11 (pig) named by a GBK animal character, or -1.
+int animalIndex(const std::string &animal);
+
 /// The twelve selector items, rat first: "生肖" + animal + "的2015年的运程 " (trailing space).
 std::vector<std::string> yearlyFortuneItems();
 /// The text for a selector item, matched by its whole text; nothing for any other text.

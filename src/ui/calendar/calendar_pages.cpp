@@ -1,9 +1,11 @@
 #include "ui/calendar/calendar_pages.h"
 
+#include "app/baby_profile.h"
 #include "app/program_state.h"
 #include "calendar/birth_chart.h"
 #include "calendar/signs.h"
 #include "ui/calendar/lunar_clock_window.h"
+#include "ui/shell/baby_page.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
@@ -72,7 +74,42 @@ void hookLateControls(MainWindow &w) {
         });
 }
 
+// Check boxes of the chart page that mirror the baby page's moment options both ways.
+void buildChartOptions(MainWindow &w) {
+    QWidget *page = w.page(kChartPage);
+    auto *row = new QHBoxLayout();
+    const struct {
+        const char *name, *text, *source, *tip;
+    } mirrors[] = {
+        {"选择框八字夏令时", "夏令时减1小时", "选择框夏令时", "1986–1991年夏令时期间的钟表时间按北京时间减去1小时"},
+        {"选择框八字真太阳时", "真太阳时", "选择框真太阳时", "出生地在宝宝信息页选择或填写"},
+        {"选择框八字时辰不详", "时辰不详", "选择框时辰不详", "只排年、月、日三柱"},
+    };
+    for (const auto &m : mirrors) {
+        auto *source = w.findChild<QCheckBox *>(QString::fromUtf8(m.source));
+        if (!source)
+            continue;
+        auto *box = new QCheckBox(QString::fromUtf8(m.text), page);
+        box->setObjectName(QString::fromUtf8(m.name));
+        box->setToolTip(QString::fromUtf8(m.tip));
+        auto sync = [box, source] {
+            const QSignalBlocker block(box);
+            box->setChecked(source->isChecked());
+            box->setEnabled(source->isEnabled());
+        };
+        sync();
+        QObject::connect(source, &QCheckBox::toggled, box, sync);
+        QObject::connect(w.babyPage(), &BabyPage::momentOptionsChanged, box, sync);
+        QObject::connect(box, &QCheckBox::clicked, source, [source](bool on) { source->setChecked(on); });
+        row->addWidget(box);
+    }
+    row->addStretch(1);
+    static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
+}
+
 void buildChartPages(MainWindow &w) {
+    if (w.babyPage())
+        buildChartOptions(w);
     auto *view = new QTextEdit(w.page(kChartPage));
     view->setObjectName(QStringLiteral("生辰八字2"));
     view->setReadOnly(true);
@@ -195,20 +232,40 @@ BirthBoxes readBirthBoxes(const MainWindow &w) {
     b.hour = comboText(w, "组合框时1", b.hour);
     if (auto *option = w.findChild<QCheckBox *>(QStringLiteral("选择框1")))
         b.lunarNextDayAt23 = option->isChecked();
+    b.minute = comboText(w, "组合框分1", QString());
+    if (auto *option = w.findChild<QCheckBox *>(QStringLiteral("选择框夏令时")))
+        b.summerTime = option->isChecked();
+    if (auto *option = w.findChild<QCheckBox *>(QStringLiteral("选择框时辰不详")))
+        b.hourUnknown = option->isChecked();
+    auto *trueSolar = w.findChild<QCheckBox *>(QStringLiteral("选择框真太阳时"));
+    auto *longitude = w.findChild<QLineEdit *>(QStringLiteral("编辑框出生经度"));
+    if (trueSolar && trueSolar->isChecked() && longitude)
+        b.longitude = app::longitudeOf(gbk(longitude->text()));
+    b.trueSolarWithoutPlace = trueSolar && trueSolar->isChecked() && !b.longitude;
     return b;
 }
 
+cal::ChartRequest chartRequestOf(const BirthBoxes &b) {
+    cal::ChartRequest r{gbk(b.year), gbk(b.month), gbk(b.day), gbk(b.hour), gbk(b.minute), b.lunarNextDayAt23, {}};
+    r.moment.summerTime = b.summerTime;
+    r.moment.hourKnown = !b.hourUnknown;
+    r.moment.longitude = b.longitude;
+    return r;
+}
+
 void refreshCurrentFavourable(const MainWindow &w) {
-    const BirthBoxes b = readBirthBoxes(w);
-    app::setCurrentFavourable(cal::favourableFromBirthTexts(gbk(b.year), gbk(b.month), gbk(b.day), gbk(b.hour)));
+    app::setCurrentFavourable(cal::favourableFor(chartRequestOf(readBirthBoxes(w))));
 }
 
 void rebuildChartView(MainWindow &w) {
     auto *view = w.findChild<QTextEdit *>(QStringLiteral("生辰八字2"));
     if (!view)
         return;
-    const BirthBoxes b = readBirthBoxes(w);
-    const auto pieces = cal::buildChartPieces(gbk(b.year), gbk(b.month), gbk(b.day), gbk(b.hour), b.lunarNextDayAt23);
+    const BirthBoxes boxes = readBirthBoxes(w);
+    auto pieces = cal::buildChartPieces(chartRequestOf(boxes));
+    if (boxes.trueSolarWithoutPlace && !boxes.hourUnknown)
+        pieces.push_back(cal::ChartPiece{gbk(QStringLiteral("真太阳时：尚未选择出生城市或填写经度，暂按北京时间排盘")), true,
+                                         12, cal::ChartColour::Red});
     view->clear();
     QTextCursor cursor(view->document());
     bool first = true;
@@ -272,6 +329,12 @@ void buildCalendarPages(MainWindow &w) {
     if (auto *chart = w.findChild<QAction *>(QStringLiteral("生辰八字")))
         QObject::connect(chart, &QAction::triggered, &w, [&w] { rebuildChartView(w); });
     hookLateControls(w);
+    if (w.babyPage())
+        QObject::connect(w.babyPage(), &BabyPage::momentOptionsChanged, &w, [&w] {
+            auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("高级选择夹1"));
+            if (tabs && (tabs->currentIndex() == kChartPage || tabs->currentIndex() == kChartBrowserPage))
+                rebuildChartView(w);
+        });
 }
 
 } // namespace divuza::ui

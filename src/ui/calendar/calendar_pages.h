@@ -1,7 +1,11 @@
 #pragma once
 // The birth-chart pages (2 and 10), the sign labels of the score page and the tool pages
 // "生男生女" and "2015年生肖运程". buildCalendarPages() is called from installPages().
+#include "calendar/birth_chart.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace divuza::ui {
 
@@ -18,8 +22,15 @@ struct BirthBoxes {
     QString day = QStringLiteral("01");
     QString hour = QStringLiteral("01");
     bool lunarNextDayAt23 = false;
+    QString minute;                  ///< "组合框分1"; empty without the box
+    bool summerTime = true;          ///< "选择框夏令时"
+    bool hourUnknown = false;        ///< "选择框时辰不详"
+    std::optional<double> longitude; ///< "编辑框出生经度" when "选择框真太阳时" is ticked and it reads
+    bool trueSolarWithoutPlace = false; ///< true solar time ticked, but no longitude that reads
 };
 BirthBoxes readBirthBoxes(const MainWindow &window);
+/// The chart request of the boxes (texts in GBK).
+calendar::ChartRequest chartRequestOf(const BirthBoxes &boxes);
 
 /// Recomputes the current favourable elements from the birth boxes (start-up, settings save).
 void refreshCurrentFavourable(const MainWindow &window);

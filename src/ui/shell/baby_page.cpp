@@ -4,6 +4,7 @@
 #include "app/ini_file.h"
 #include "app/program_state.h"
 #include "app/startup.h"
+#include "calendar/cities.h"
 #include "tools/surname_origin.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
@@ -145,6 +146,49 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     form->addLayout(dateRow, row, 1, 1, 4);
     ++row;
 
+    // How the clock time becomes the moment of the chart.
+    auto *momentRow = new QHBoxLayout();
+    summerTime_ = new QCheckBox(QStringLiteral("1986–1991年夏令时期间出生的，按北京时间减去1小时"), page);
+    summerTime_->setObjectName(QStringLiteral("选择框夏令时"));
+    summerTime_->setChecked(true);
+    summerTime_->setToolTip(QStringLiteral("有的医院当年记录的是标准时间，此时请取消勾选"));
+    hourUnknown_ = new QCheckBox(QStringLiteral("时辰不详"), page);
+    hourUnknown_->setObjectName(QStringLiteral("选择框时辰不详"));
+    hourUnknown_->setToolTip(QStringLiteral("只排年、月、日三柱，五行与喜用神不计时柱"));
+    momentRow->addWidget(summerTime_);
+    momentRow->addWidget(hourUnknown_);
+    momentRow->addStretch();
+    form->addWidget(new QLabel(QStringLiteral("时间校正："), page), row, 0);
+    form->addLayout(momentRow, row, 1, 1, 4);
+    ++row;
+
+    auto *placeRow = new QHBoxLayout();
+    trueSolar_ = new QCheckBox(QStringLiteral("按出生地真太阳时排盘"), page);
+    trueSolar_->setObjectName(QStringLiteral("选择框真太阳时"));
+    province_ = new QComboBox(page);
+    province_->setObjectName(QStringLiteral("组合框出生省份"));
+    province_->addItem(QString());
+    for (const std::string &p : calendar::cityProvinces())
+        province_->addItem(gbkText(p));
+    city_ = new QComboBox(page);
+    city_->setObjectName(QStringLiteral("组合框出生城市"));
+    city_->setMinimumContentsLength(6);
+    longitude_ = new QLineEdit(page);
+    longitude_->setObjectName(QStringLiteral("编辑框出生经度"));
+    longitude_->setPlaceholderText(QStringLiteral("如 87.6"));
+    longitude_->setMaximumWidth(longitude_->fontMetrics().horizontalAdvance(QStringLiteral("000.0000")) + 16);
+    longitude_->setToolTip(QStringLiteral("出生地的东经度数，可选城市自动填入，也可直接输入"));
+    placeRow->addWidget(trueSolar_);
+    placeRow->addWidget(province_);
+    placeRow->addWidget(city_);
+    placeRow->addWidget(new QLabel(QStringLiteral("东经"), page));
+    placeRow->addWidget(longitude_);
+    placeRow->addWidget(new QLabel(QStringLiteral("°"), page));
+    placeRow->addStretch();
+    form->addWidget(new QLabel(QStringLiteral("出生地："), page), row, 0);
+    form->addLayout(placeRow, row, 1, 1, 4);
+    ++row;
+
     auto *fixedRow = new QHBoxLayout();
     fixedOn_ = new QCheckBox(QStringLiteral("第"), page);
     fixedOn_->setObjectName(QStringLiteral("选择框自定义名字"));
@@ -221,6 +265,38 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     connect(fixedOn_, &QCheckBox::clicked, this, &BabyPage::onFixedToggled);
     connect(autoMatch_, &QCheckBox::clicked, this, &BabyPage::onAutoMatchClicked);
     connect(saveButton, &QPushButton::clicked, this, &BabyPage::save);
+    connect(province_, &QComboBox::activated, this, &BabyPage::onProvinceChosen);
+    connect(city_, &QComboBox::activated, this, &BabyPage::onCityChosen);
+    for (QCheckBox *box : {summerTime_, hourUnknown_, trueSolar_})
+        connect(box, &QCheckBox::toggled, this, &BabyPage::onMomentOptionsChanged);
+    connect(longitude_, &QLineEdit::editingFinished, this, &BabyPage::momentOptionsChanged);
+    onMomentOptionsChanged();
+}
+
+void BabyPage::onProvinceChosen() {
+    city_->clear();
+    for (const calendar::City &c : calendar::citiesOf(gbkOf(province_->currentText())))
+        city_->addItem(gbkText(c.name), c.longitude);
+    city_->setCurrentIndex(-1);
+}
+
+void BabyPage::onCityChosen() {
+    if (city_->currentIndex() < 0)
+        return;
+    longitude_->setText(QString::number(city_->currentData().toDouble(), 'f', 2));
+    emit momentOptionsChanged();
+}
+
+void BabyPage::onMomentOptionsChanged() {
+    const bool known = !hourUnknown_->isChecked();
+    hour_->setEnabled(known);
+    minute_->setEnabled(known);
+    summerTime_->setEnabled(known);
+    trueSolar_->setEnabled(known);
+    const bool place = known && trueSolar_->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{province_, city_, longitude_})
+        w->setEnabled(place);
+    emit momentOptionsChanged();
 }
 
 app::BabyProfile BabyPage::profile() const {
@@ -242,6 +318,12 @@ app::BabyProfile BabyPage::profile() const {
     }
     p.autoMatch = autoMatch_->isChecked();
     p.lateHourNextDay = lateHour_->isChecked();
+    p.summerTime = summerTime_->isChecked();
+    p.trueSolar = trueSolar_->isChecked();
+    p.birthProvince = gbkOf(province_->currentText());
+    p.birthCity = gbkOf(city_->currentText());
+    p.longitude = gbkOf(longitude_->text());
+    p.hourUnknown = hourUnknown_->isChecked();
     return p;
 }
 
@@ -269,6 +351,14 @@ void BabyPage::setProfile(const app::BabyProfile &p) {
     autoMatch_->setChecked(p.autoMatch);
     lateHour_->setChecked(p.lateHourNextDay);
     (p.male ? male_ : female_)->setChecked(true);
+    summerTime_->setChecked(p.summerTime);
+    hourUnknown_->setChecked(p.hourUnknown);
+    trueSolar_->setChecked(p.trueSolar);
+    province_->setCurrentText(gbkText(p.birthProvince));
+    onProvinceChosen();
+    city_->setCurrentIndex(city_->findText(gbkText(p.birthCity)));
+    longitude_->setText(gbkText(p.longitude));
+    onMomentOptionsChanged();
 }
 
 void BabyPage::onSurnameEdited() {
@@ -351,6 +441,12 @@ bool BabyPage::save() {
             w->setFocus();
         return false;
     }
+    if (p.trueSolar && !p.hourUnknown && !app::longitudeOf(p.longitude)) {
+        QMessageBox::warning(parent, QStringLiteral("提示"),
+                             QStringLiteral("按真太阳时排盘时，请选择出生城市或填写出生地的东经度数（70至140）"));
+        longitude_->setFocus();
+        return false;
+    }
     if (favourableOf_)
         app::setCurrentFavourable(text::withoutSpaces(favourableOf_(p)));
     p.fixedCharacter = text::withoutSpaces(p.fixedCharacter);
@@ -374,6 +470,7 @@ bool BabyPage::save() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     app::writeProfile(ini, p);
+    app::writeMomentOptions(ini, p);
     if (!ini.save(file))
         QMessageBox::warning(parent, QStringLiteral("提示"),
                              QStringLiteral("无法写入设置文件：%1").arg(QString::fromStdString(file.string())));
@@ -405,7 +502,7 @@ void BabyPage::restore(const std::filesystem::path &dataFolder) {
     auto ini = app::IniFile::load(dataFolder / app::kSettingsFile);
     if (!ini)
         return;
-    setProfile(app::readProfile(*ini, profile()));
+    setProfile(app::readMomentOptions(*ini, app::readProfile(*ini, profile())));
     copyToOtherPages(profile());
 }
 

@@ -52,12 +52,17 @@ signals:
     void surnameChangedBySave();
     /// A save finished; the other pages copy what they show from the profile.
     void saved();
+    /// The summer-time, true-solar-time or unknown-hour option changed (the chart follows).
+    void momentOptionsChanged();
 
 private:
     void onSurnameEdited();
     void onFixedToggled();
     void onAutoMatchClicked();
     void onRevealPressed();
+    void onProvinceChosen();
+    void onCityChosen();
+    void onMomentOptionsChanged();
     void applyElements(const app::BabyProfile &p);
     void copyToOtherPages(const app::BabyProfile &p);
     QWidget *focusTarget(app::FocusControl c) const;
@@ -79,6 +84,12 @@ private:
     std::array<QCheckBox *, app::kElementCount> elements_{};
     QCheckBox *autoMatch_ = nullptr;
     QCheckBox *lateHour_ = nullptr;
+    QCheckBox *summerTime_ = nullptr;
+    QCheckBox *hourUnknown_ = nullptr;
+    QCheckBox *trueSolar_ = nullptr;
+    QComboBox *province_ = nullptr;
+    QComboBox *city_ = nullptr;
+    QLineEdit *longitude_ = nullptr;
     QGroupBox *elementGroup_ = nullptr;
     QGroupBox *lateHourGroup_ = nullptr;
     QLineEdit *revealBox_ = nullptr;

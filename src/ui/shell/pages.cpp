@@ -21,7 +21,12 @@ namespace divuza::ui {
 void installPages(MainWindow &window) {
     window.babyPage()->setElementLookup([](std::string_view ch) { return numerology::elementOf(ch); });
     window.babyPage()->setFavourableLookup([](const app::BabyProfile &p) {
-        return calendar::favourableFromBirthTexts(p.year, p.month, p.day, p.hour);
+        calendar::ChartRequest r{p.year, p.month, p.day, p.hour, p.minute, p.lateHourNextDay, {}};
+        r.moment.summerTime = p.summerTime;
+        r.moment.hourKnown = !p.hourUnknown;
+        if (p.trueSolar)
+            r.moment.longitude = app::longitudeOf(p.longitude);
+        return calendar::favourableFor(r);
     });
     auto *actions = new NameActions(window);
     actions->lookupSurnameOrigin = [&window](const std::string &surname) {

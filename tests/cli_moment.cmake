@@ -1,0 +1,100 @@
+# divuza-cli: the birth moment (summer time, true solar time, unknown hour) and the signs,
+# fortune and conception commands, end to end.
+function(run_cli out_var)
+  execute_process(COMMAND ${CLI} ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "divuza-cli ${ARGN}: rc ${rc}\n${err}")
+  endif()
+  set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+function(expect_failure)
+  execute_process(COMMAND ${CLI} ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  string(REGEX MATCHALL "\n" lines "${err}")
+  list(LENGTH lines n)
+  if(rc EQUAL 0 OR NOT n EQUAL 1)
+    message(FATAL_ERROR "divuza-cli ${ARGN} should fail with one line: rc ${rc}\n${out}${err}")
+  endif()
+endfunction()
+
+# summer time 1988: 10:30 on the clock is 09:30 Beijing time
+run_cli(out chart --json "1988-07-01 10:30")
+foreach(part "\"clockTime\":\"1988-07-01 10:30\"" "\"moment\":\"1988-07-01 09:30:00\"" "\"summerTime\":true"
+        "\"trueSolarTime\":null" "\"hourKnown\":true" "\"boundaryWarnings\":[]")
+  string(FIND "${out}" "${part}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "chart --json 1988: ${part} missing in ${out}")
+  endif()
+endforeach()
+run_cli(out chart --json --dst off "1988-07-01 10:30")
+if(NOT out MATCHES "\"moment\":\"1988-07-01 10:30:00\",\"summerTime\":false")
+  message(FATAL_ERROR "chart --dst off: ${out}")
+endif()
+
+# Urumqi: true solar time by city or by longitude
+run_cli(by_city chart --json --city 乌鲁木齐 "2015-08-22 12:00")
+run_cli(by_degree chart --json --longitude 87.6 "2015-08-22 12:00")
+if(NOT by_city MATCHES "\"trueSolarTime\":\"2015-08-22 09:4[67]:[0-9][0-9]\"" OR
+   NOT by_degree MATCHES "\"moment\":\"2015-08-22 09:47:[0-9][0-9]\"" OR
+   NOT by_degree MATCHES "\"pillars\":\\[\"乙未\",\"甲申\",\"庚午\",\"辛巳\"\\]")
+  message(FATAL_ERROR "chart true solar time:\n${by_city}\n${by_degree}")
+endif()
+
+# the hour unknown: a date alone, three pillars
+run_cli(out chart --json --no-hour 2015-08-22)
+if(NOT out MATCHES "\"hourKnown\":false" OR NOT out MATCHES "\"pillars\":\\[\"乙未\",\"甲申\",\"庚午\"\\]")
+  message(FATAL_ERROR "chart --no-hour: ${out}")
+endif()
+run_cli(out chart --no-hour 2015-08-22)
+string(REGEX MATCH "^[^\n]*" first "${out}")
+if(NOT first STREQUAL "乙未 甲申 庚午")
+  message(FATAL_ERROR "chart --no-hour plain: ${out}")
+endif()
+
+# the report: the page's text, with the notes at the end
+run_cli(out chart --report "1988-07-01 10:30")
+if(NOT out MATCHES "^公历日期:1988年07月01日 10时\n农历日期:" OR
+   NOT out MATCHES "\n出生时间处于夏令时，已按北京时间减去1小时\n排盘时刻:钟表时间 1988-07-01 10:30，北京时间 1988-07-01 09:30\n")
+  message(FATAL_ERROR "chart --report: ${out}")
+endif()
+file(WRITE ${WORK}/report.txt "${out}")
+
+# a warning 3 minutes after 立春 2015 (11:58:27): the year pillar on both sides
+run_cli(out chart --json "2015-02-04 12:01")
+if(NOT out MATCHES "距立春仅3分钟" OR NOT out MATCHES "年柱为甲午（现为乙未）")
+  message(FATAL_ERROR "chart warning: ${out}")
+endif()
+
+expect_failure(chart --dst maybe "2015-08-22 12")
+expect_failure(chart --longitude east "2015-08-22 12")
+expect_failure(chart --city 火星 "2015-08-22 12")
+expect_failure(chart --bogus "2015-08-22 12")
+run_cli(out chart --help)
+
+# signs, fortune, conception
+run_cli(out signs 2015-02-04 12:00)
+if(NOT out STREQUAL "2015-02-04\t羊\t水瓶座\n")
+  message(FATAL_ERROR "signs: ${out}")
+endif()
+run_cli(out signs 2015-02-04 11:00)
+if(NOT out STREQUAL "2015-02-04\t马\t水瓶座\n")
+  message(FATAL_ERROR "signs before 立春: ${out}")
+endif()
+run_cli(out signs --json 2015-08-22)
+if(NOT out STREQUAL "{\"date\":\"2015-08-22\",\"zodiac\":\"羊\",\"western\":\"狮子座\",\"westernEnglish\":\"Leo\"}\n")
+  message(FATAL_ERROR "signs --json: ${out}")
+endif()
+run_cli(out fortune 猪)
+if(NOT out MATCHES "^属猪人出生年月份\n")
+  message(FATAL_ERROR "fortune: ${out}")
+endif()
+run_cli(out conception --age 21 --wish 小王子)
+if(NOT out STREQUAL "亲爱的网友,你好\n您如果想生个小王子，那么建议您在农历 今年 ：一月   明年：二月 三月 五月 八月  怀孕的话机会比较大！\n")
+  message(FATAL_ERROR "conception: ${out}")
+endif()
+run_cli(out conception --age 18 --wish 小公主 --name 小红)
+if(NOT out MATCHES "^亲爱的小红,你好\n")
+  message(FATAL_ERROR "conception --name: ${out}")
+endif()
+expect_failure(conception --age 50 --wish 小王子)
+expect_failure(conception --age 22 --wish 小狗)
+expect_failure(fortune 猫)
