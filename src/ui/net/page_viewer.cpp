@@ -42,7 +42,10 @@ void lookUpCharacter(MainWindow &window, const QString &text, QWidget *trigger,
     }
     db::Database *db = window.database();
     if (db && tools::dictionaryTablePage(*db, t)) {
-        show(readPage(tools::lookupCharacter(*db, t)));
+        // Written into the data folder, where the online pages go too.
+        const auto folder = window.startResult().dataFolder;
+        show(readPage(tools::lookupCharacter(
+            *db, t, folder.empty() ? std::filesystem::path() : folder / tools::dictionaryPagePath().filename())));
         return;
     }
     OnlineRunner &runner = OnlineRunner::of(window);
