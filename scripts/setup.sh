@@ -7,6 +7,7 @@ PKGS=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 zlib1g-dev libxlsxwriter-dev
+  libcurl4-openssl-dev libcpp-httplib-dev
   fonts-noto-cjk xvfb xauth imagemagick
   python3
   tzdata

@@ -1,12 +1,14 @@
-#include "ui/lists/favourites_window.h"
 #include "ui/generation/generation_pages.h"
-#include "ui/shell/main_window.h"
+#include "ui/lists/favourites_window.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_attributes_window.h"
 #include "ui/lists/name_list.h"
 #include "ui/numerology/score_window.h"
+#include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
+#include "app/ini_file.h"
+#include "app/startup.h"
 #include "generation/engine.h"
 
 #include <QAction>
@@ -218,9 +220,16 @@ private slots:
         QTRY_VERIFY(w.findChild<ScoreWindow *>(QStringLiteral("名字评分")));
         QCOMPARE(actions->reportName(), QStringLiteral("李明星"));
 
-        // The same-name search: percent-encoded address, opened without the online test here.
+        // The same-name search: percent-encoded address, opened without the online test here;
+        // nothing is opened while no search address is set.
         QString opened;
         actions->openUrl = [&](const QString &url) { opened = url; };
+        actions->searchName(QStringLiteral("李明 星&"), false);
+        QCOMPARE(opened, QString());
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("状态条1_1"))->text(), QStringLiteral("未设置搜索地址"));
+        app::IniFile ini = app::IniFile::load(w.startResult().dataFolder / app::kSettingsFile).value_or(app::IniFile());
+        ini.set(gbk(QStringLiteral("网络")), gbk(QStringLiteral("搜索地址")), "https://www.so.com/");
+        QVERIFY(ini.save(w.startResult().dataFolder / app::kSettingsFile));
         actions->searchName(QStringLiteral("李明 星&"), false);
         QCOMPARE(opened, QStringLiteral("https://www.so.com/s?q=%E6%9D%8E%E6%98%8E%20%E6%98%9F%26"));
         QVERIFY(QUrl(opened, QUrl::StrictMode).isValid());

@@ -1,11 +1,10 @@
 #include "tools/dictionary.h"
+#include "app/baby_profile.h"
 #include "app/files.h"
 #include "text/gbk_text.h"
-#include "app/baby_profile.h"
 
 #include "app/startup.h"
 #include "text/gbk.h"
-
 
 namespace divuza::tools {
 namespace {
@@ -34,7 +33,7 @@ std::string percentEncodeUtf8(std::string_view gbk) {
     return out;
 }
 
-std::string dictionaryPage(db::Database &db, std::string_view textGbk) {
+std::optional<std::string> dictionaryTablePage(db::Database &db, std::string_view textGbk) {
     const std::string t = text::withoutSpaces(textGbk);
     std::string jijie, xiangjie;
     if (auto row = db.queryOne("SELECT \"jijie\", \"xiangjie\" FROM \"字典\" WHERE \"zi\" = ?", {t})) {
@@ -42,8 +41,38 @@ std::string dictionaryPage(db::Database &db, std::string_view textGbk) {
         xiangjie = row->text(1);
     }
     if (jijie.empty() && xiangjie.empty())
-        return "<html><font size=5><b>" + t + "</b></font><br>字典中没有收录“" + t + "”。</html>";
+        return std::nullopt;
     return "<html>" + jijie + "\r\n" + xiangjie + "</html>";
+}
+
+std::string notInDictionaryPage(std::string_view textGbk) {
+    const std::string t = text::withoutSpaces(textGbk);
+    return "<html><font size=5><b>" + t + "</b></font><br>字典中没有收录“" + t + "”。</html>";
+}
+
+std::string dictionaryPage(db::Database &db, std::string_view textGbk) {
+    if (auto page = dictionaryTablePage(db, textGbk))
+        return *page;
+    return notInDictionaryPage(textGbk);
+}
+
+std::string onlineDictionaryPath(std::string_view textGbk) {
+    return "/search/?q=" + percentEncodeUtf8(text::withoutSpaces(textGbk)) + "&c=2";
+}
+
+std::string onlineDictionaryPage(std::string_view answer) {
+    const std::size_t robots = answer.find("<meta name=\"robots");
+    const std::string_view head = robots == std::string_view::npos ? std::string_view() : answer.substr(0, robots);
+    std::string_view body;
+    const std::size_t from = answer.find("<DIV id=tagContent>");
+    const std::size_t to = answer.rfind("<DIV class=footer>");
+    if (from != std::string_view::npos && to != std::string_view::npos && to > from)
+        body = answer.substr(from, to - from);
+    std::string page = std::string(head) + "\r\n</HEAD>\r\n<BODY>" + std::string(body) + "\r\n</BODY>\r\n</HTML>";
+    // No picture of the site is loaded.
+    for (std::size_t at = page.find("img"); at != std::string::npos; at = page.find("img", at + 3))
+        page.replace(at, 3, "hr ");
+    return page;
 }
 
 std::filesystem::path dictionaryPagePath() {

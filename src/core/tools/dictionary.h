@@ -4,6 +4,7 @@
 #include "db/database.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,18 @@ std::string percentEncodeUtf8(std::string_view gbk);
 /// "</html>" from the row of "字典" whose zi is the text; when both are empty (or there is no
 /// row), a short page saying that the dictionary does not hold it. GBK.
 std::string dictionaryPage(db::Database &db, std::string_view text);
+
+/// The page of the table row of a text, or nothing when the table has no explanation for it.
+std::optional<std::string> dictionaryTablePage(db::Database &db, std::string_view text);
+/// The short page saying that the dictionary does not hold a text.
+std::string notInDictionaryPage(std::string_view text);
+
+/// The online dictionary's search path for a text: "/search/?q=" + UTF-8 percent-encoded + "&c=2".
+std::string onlineDictionaryPath(std::string_view text);
+/// The page made from the online dictionary's answer (bytes kept in their encoding): the part
+/// before the robots meta tag, then the part from "<DIV id=tagContent>" up to the last
+/// "<DIV class=footer>", wrapped in closing head and body tags; every "img" becomes "hr ".
+std::string onlineDictionaryPage(std::string_view answer);
 
 /// Writes the dictionary page of `text` to `pagePath` (when empty: "temp单字.htm" in the
 /// temporary folder) and returns the path written. An empty text (after removing spaces)

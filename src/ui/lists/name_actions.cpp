@@ -7,13 +7,15 @@
 #include "app/startup.h"
 #include "lists/export.h"
 #include "lists/favourites.h"
+#include "net/http.h"
+#include "net/online_queries.h"
 #include "numerology/characters.h"
 #include "numerology/score_report.h"
 #include "ui/lists/favourites_window.h"
-#include "ui/shell/main_window.h"
 #include "ui/lists/name_attributes_window.h"
 #include "ui/lists/name_list.h"
 #include "ui/numerology/score_window.h"
+#include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
 #include <QAbstractItemView>
@@ -44,44 +46,8 @@
 #include <future>
 #include <memory>
 
-#include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace divuza::ui {
 namespace {
-
-const QString kDefaultSearchHost = QStringLiteral("https://www.so.com");
-
-/// Whether a TCP connection to the host opens within the time-out (the online test).
-bool reachable(const std::string &host, const std::string &port, int milliseconds) {
-    addrinfo hints{};
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo *found = nullptr;
-    if (getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
-        return false;
-    bool ok = false;
-    for (addrinfo *a = found; a && !ok; a = a->ai_next) {
-        const int s = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
-        if (s < 0)
-            continue;
-        ::fcntl(s, F_SETFL, ::fcntl(s, F_GETFL, 0) | O_NONBLOCK);
-        if (::connect(s, a->ai_addr, a->ai_addrlen) == 0) {
-            ok = true;
-        } else {
-            pollfd p{s, POLLOUT, 0};
-            int error = 0;
-            socklen_t length = sizeof error;
-            ok = ::poll(&p, 1, milliseconds) == 1 && ::getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
-                 error == 0;
-        }
-        ::close(s);
-    }
-    freeaddrinfo(found);
-    return ok;
-}
 
 /// The cell texts of a list as shown, GBK.
 std::vector<lists::NameRow> shownRows(const QAbstractItemModel *m) {
@@ -123,7 +89,6 @@ QString defaultCharacterPage(const QString &character) {
 }
 
 } // namespace
-
 
 NameActions::NameActions(MainWindow &window) : QObject(&window), window_(window) {
     setObjectName(QStringLiteral("NameActions"));
@@ -252,33 +217,33 @@ void NameActions::copyName(const QString &name) {
     QMessageBox::information(&window_, QStringLiteral("提示"), QStringLiteral("复制成功"));
 }
 
-QString NameActions::searchUrl(const QString &name) const {
-    QString host = kDefaultSearchHost;
-    if (auto ini = app::IniFile::load(window_.startResult().dataFolder / app::kSettingsFile)) {
-        const std::string configured = ini->value(toGbk(QStringLiteral("网络")).value_or(std::string()),
-                                                  toGbk(QStringLiteral("搜索地址")).value_or(std::string()));
-        if (!configured.empty())
-            host = fromGbk(configured);
-    }
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    return host + QStringLiteral("/s?q=") + QString::fromLatin1(QUrl::toPercentEncoding(name));
+QString NameActions::searchUrl(const QString &name, QString *why) const {
+    net::OnlineContext context;
+    if (auto ini = app::IniFile::load(window_.startResult().dataFolder / app::kSettingsFile))
+        context.sites = net::readSiteAddresses(*ini);
+    const auto gbk = toGbk(name);
+    const net::QueryOutcome o = net::runOnlineQuery("same-name", {{"name", gbk.value_or(std::string())}}, context);
+    if (why)
+        *why = fromGbk(o.refusal.empty() ? o.message : o.refusal);
+    return QString::fromStdString(o.address);
 }
 
 void NameActions::searchName(const QString &name, bool checkOnline) {
-    const QString url = searchUrl(name);
+    QString why;
+    const QString url = searchUrl(name, &why);
+    if (url.isEmpty()) {
+        window_.setStatusText(1, why);
+        return;
+    }
     if (!checkOnline) {
         if (openUrl)
             openUrl(url);
         return;
     }
-    const QUrl u(url);
-    const std::string host = u.host().toStdString();
-    const std::string port = std::to_string(u.port(u.scheme() == QLatin1String("http") ? 80 : 443));
     // The online test runs off the window thread; a timer looks for its answer, so the window
     // goes on working meanwhile.
     auto online = std::make_shared<std::future<bool>>(
-        std::async(std::launch::async, [host, port] { return reachable(host, port, 1500); }));
+        std::async(std::launch::async, [u = url.toStdString()] { return net::hostReachable(u, 1500); }));
     auto *poll = new QTimer(this);
     connect(poll, &QTimer::timeout, this, [this, poll, online, url] {
         if (online->wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
@@ -427,8 +392,8 @@ void NameActions::exportListText(QAbstractItemView *list) {
                                         QStringLiteral("txt"));
     if (file.isEmpty())
         return;
-    const bool ok = app::writeFileBytes(
-        file.toStdString(), lists::fixedWidthText(shownTitles(list->model()), shownRows(list->model())));
+    const bool ok = app::writeFileBytes(file.toStdString(),
+                                        lists::fixedWidthText(shownTitles(list->model()), shownRows(list->model())));
     if (ok)
         QMessageBox::information(&window_, QStringLiteral("特别提示"), QStringLiteral("导出成功　　"));
     else

@@ -82,8 +82,9 @@ public:
     std::function<void(const QString &url)> openUrl;
 
     /// The search address of "so搜同名" for a name: the configured host ("网络"/"搜索地址" in
-    /// divuza.ini, else https://www.so.com) + "/s?q=" + the name, percent-encoded.
-    QString searchUrl(const QString &name) const;
+    /// divuza.ini) + "/s?q=" + the name, UTF-8 percent-encoded. Empty, with the reason in `why`
+    /// ("未设置搜索地址"), when there is none.
+    QString searchUrl(const QString &name, QString *why = nullptr) const;
 
     /// Prints an HTML view's page on a printer (print preview and "打印" use it).
     static void printHtml(QTextBrowser *view, QPrinter *printer);
@@ -100,6 +101,5 @@ private:
     QPointer<QMenu> menus_[2]; // of the main window and of "查看各名字属性"
     QString reportName_, reportSurname_;
 };
-
 
 } // namespace divuza::ui

@@ -4,12 +4,13 @@
 #include "numerology/characters.h"
 #include "tools/dictionary.h"
 #include "tools/surname_origin.h"
-#include "ui/shell/baby_page.h"
-#include "ui/generation/generation_pages.h"
-#include "ui/widgets/html_view.h"
 #include "ui/calendar/calendar_pages.h"
-#include "ui/shell/main_window.h"
+#include "ui/generation/generation_pages.h"
 #include "ui/lists/name_actions.h"
+#include "ui/net/online_tools.h"
+#include "ui/shell/baby_page.h"
+#include "ui/shell/main_window.h"
+#include "ui/widgets/html_view.h"
 #include "ui/widgets/text.h"
 
 #include <QFile>
@@ -48,6 +49,7 @@ void installPages(MainWindow &window) {
     buildCalendarPages(window);
     buildChartQueryForm(window);
     installReferenceTools(window);
+    installOnlineTools(window);
 
     // Tools that are not available yet say so instead of showing an empty page.
     for (int i = 0;; ++i) {

@@ -3,14 +3,16 @@
 
 #include "tools/dictionary.h"
 #include "tools/surname_origin.h"
-#include "ui/widgets/html_view.h"
+#include "ui/net/page_viewer.h"
 #include "ui/shell/main_window.h"
+#include "ui/widgets/html_view.h"
 #include "ui/widgets/text.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -41,14 +43,13 @@ void buildDictionaryPage(MainWindow &window) {
     view->setObjectName(QStringLiteral("超文本浏览框2"));
     layout->addWidget(view, 1);
 
-    auto run = [&window, input, view] {
-        db::Database *db = window.database();
-        const auto text = toGbkOrWarn(input->text(), &window, input);
-        if (!db || !text) {
-            view->clear();
-            return;
-        }
-        showGbkPage(view, tools::lookupCharacter(*db, *text));
+    // The table first; a character it lacks comes from the online dictionary when one is set.
+    auto run = [&window, input, view, lookUp] {
+        QPointer<QTextBrowser> shown(view);
+        lookUpCharacter(window, input->text(), lookUp, [shown](const QString &html) {
+            if (shown)
+                shown->setHtml(html);
+        });
     };
     QObject::connect(lookUp, &QPushButton::clicked, view, run);
     QObject::connect(input, &QLineEdit::returnPressed, view, run);

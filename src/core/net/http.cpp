@@ -1,0 +1,297 @@
+#include "net/http.h"
+
+#include "net/page_text.h"
+#include "net/url.h"
+
+#include <curl/curl.h>
+
+#include <map>
+#include <mutex>
+
+namespace divuza::net {
+namespace {
+
+constexpr const char *kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
+
+// The cookie store: the only state a request leaves behind, shared by all requests.
+struct CookieStore {
+    std::mutex mutex;
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> byHost;
+};
+
+CookieStore &cookieStore() {
+    static CookieStore store;
+    return store;
+}
+
+void initialiseCurl() {
+    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)done;
+}
+
+std::string lowerAscii(std::string_view s) {
+    std::string out(s);
+    for (char &c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// What the callbacks fill while a transfer runs.
+struct Transfer {
+    CURL *curl = nullptr;
+    const HttpOptions *options = nullptr;
+    HttpResponse response;
+    std::string refusal; // why the body was refused (too large, not text)
+};
+
+bool isTextType(std::string_view contentType) {
+    const std::string t = lowerAscii(contentType);
+    return t.starts_with("text/") || t.find("html") != std::string::npos || t.find("xml") != std::string::npos ||
+           t.find("json") != std::string::npos || t.find("javascript") != std::string::npos;
+}
+
+size_t onBody(char *data, size_t size, size_t count, void *user) {
+    auto *t = static_cast<Transfer *>(user);
+    const size_t n = size * count;
+    if (t->response.body.empty()) {
+        char *type = nullptr;
+        if (curl_easy_getinfo(t->curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type && !isTextType(type)) {
+            t->refusal = "回应不是文本（" + std::string(type) + "），已拒收";
+            return 0;
+        }
+    }
+    if (t->response.body.size() + n > t->options->maxBodyBytes) {
+        t->refusal = "回应过大（超过 " + std::to_string(t->options->maxBodyBytes >> 20) + " MB），已拒收";
+        return 0;
+    }
+    t->response.body.append(data, n);
+    return n;
+}
+
+size_t onHeader(char *data, size_t size, size_t count, void *user) {
+    auto *t = static_cast<Transfer *>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/"))
+        t->response.headers.clear(); // a redirect or an interim answer: keep the last block
+    t->response.headers.append(line);
+    return size * count;
+}
+
+int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto *t = static_cast<Transfer *>(user);
+    return t->options->cancel && t->options->cancel->load() ? 1 : 0;
+}
+
+std::string errorText(CURLcode code, const UrlParts &url, const Transfer &t) {
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return "连接超时";
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        return "无法连接 " + url.host + ":" + std::to_string(url.port);
+    case CURLE_ABORTED_BY_CALLBACK:
+        return "已取消";
+    case CURLE_WRITE_ERROR:
+        if (!t.refusal.empty())
+            return t.refusal;
+        break;
+    default:
+        break;
+    }
+    return std::string("网络错误：") + curl_easy_strerror(code);
+}
+
+struct Slist {
+    curl_slist *list = nullptr;
+    void add(const std::string &line) { list = curl_slist_append(list, line.c_str()); }
+    ~Slist() { curl_slist_free_all(list); }
+};
+
+// Runs one transfer on a prepared handle with the common options, and fills status and error.
+HttpResponse perform(CURL *curl, const UrlParts &url, const HttpOptions &options) {
+    Transfer t;
+    t.curl = curl;
+    t.options = &options;
+    const std::string address = url.scheme + "://" + url.host + ":" + std::to_string(url.port) + url.path;
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &t.response.status);
+    if (code != CURLE_OK)
+        t.response.error = errorText(code, url, t);
+    else if (t.response.status >= 400)
+        t.response.error = "HTTP " + std::to_string(t.response.status);
+    if (!t.response.ok())
+        t.response.body.clear(); // a failed answer is never used as a page
+    return std::move(t.response);
+}
+
+} // namespace
+
+HttpResponse httpRequest(std::string_view url, std::string_view method, std::string &extraHeaders,
+                         std::string_view body, const HttpOptions &options) {
+    HttpResponse failed;
+    const bool post = method == "POST";
+    if (!post && !method.empty() && method != "GET") {
+        failed.error = "不支持的请求方法";
+        return failed;
+    }
+    const UrlParts parts = splitUrl(url);
+    if (!parts.valid) {
+        failed.error = "网址无效";
+        return failed;
+    }
+    initialiseCurl();
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        failed.error = "无法建立网络连接";
+        return failed;
+    }
+    extraHeaders = completeRequestHeaders(url, post ? "POST" : "GET", extraHeaders, body);
+    Slist headers;
+    for (std::size_t at = 0; at < extraHeaders.size();) {
+        std::size_t end = extraHeaders.find("\r\n", at);
+        if (end == std::string::npos)
+            end = extraHeaders.size();
+        if (end > at)
+            headers.add(extraHeaders.substr(at, end - at));
+        at = end + 2;
+    }
+    // Only the headers above: none of libcurl's own beyond Host and User-Agent.
+    headers.add("Expect:");
+    if (post && body.empty()) {
+        headers.add("Content-Type:");
+        headers.add("Content-Length:");
+    }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    if (post) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, std::string(body).c_str());
+    }
+    std::string cookie;
+    for (const auto &[name, data] : cookiesFor(parts.host))
+        cookie += (cookie.empty() ? "" : "; ") + name + "=" + data.substr(0, data.find(';'));
+    if (!cookie.empty())
+        curl_easy_setopt(curl, CURLOPT_COOKIE, cookie.c_str());
+    HttpResponse response = perform(curl, parts, options);
+    curl_easy_cleanup(curl);
+    storeCookies(parts.host, response.headers);
+    return response;
+}
+
+HttpResponse httpRequestText(std::string_view url, std::string_view method, std::string &extraHeaders,
+                             std::string_view body, const HttpOptions &options) {
+    std::string upper(method);
+    for (char &c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    HttpResponse response = httpRequest(url, upper, extraHeaders, body, options);
+    if (const std::size_t zero = response.body.find('\0'); zero != std::string::npos)
+        response.body.resize(zero);
+    return response;
+}
+
+HttpResponse httpGet(std::string_view url, const HttpOptions &options) {
+    HttpResponse failed;
+    const UrlParts parts = splitUrl(url);
+    if (!parts.valid) {
+        failed.error = "网址无效";
+        return failed;
+    }
+    initialiseCurl();
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        failed.error = "无法建立网络连接";
+        return failed;
+    }
+    Slist headers;
+    headers.add("Accept: */*");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+    HttpResponse response = perform(curl, parts, options);
+    curl_easy_cleanup(curl);
+    return response;
+}
+
+bool hostReachable(std::string_view url, long timeoutMs, const std::atomic<bool> *cancel) {
+    const UrlParts parts = splitUrl(url);
+    if (!parts.valid)
+        return false;
+    initialiseCurl();
+    CURL *curl = curl_easy_init();
+    if (!curl)
+        return false;
+    HttpOptions options;
+    options.connectTimeoutMs = timeoutMs;
+    options.totalTimeoutMs = timeoutMs;
+    options.cancel = cancel;
+    curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    const HttpResponse r = perform(curl, parts, options);
+    curl_easy_cleanup(curl);
+    return r.ok();
+}
+
+std::vector<std::pair<std::string, std::string>> cookiesFor(std::string_view host) {
+    CookieStore &store = cookieStore();
+    std::lock_guard lock(store.mutex);
+    const auto it = store.byHost.find(std::string(host));
+    return it == store.byHost.end() ? std::vector<std::pair<std::string, std::string>>() : it->second;
+}
+
+void clearCookies() {
+    CookieStore &store = cookieStore();
+    std::lock_guard lock(store.mutex);
+    store.byHost.clear();
+}
+
+void storeCookies(std::string_view host, std::string_view headerBlock) {
+    constexpr std::string_view marker = "Set-Cookie: ";
+    if (findInGbk(headerBlock, marker, 0, true) == std::string_view::npos)
+        return;
+    CookieStore &store = cookieStore();
+    std::lock_guard lock(store.mutex);
+    auto &cookies = store.byHost[std::string(host)];
+    for (std::size_t at = 0; at < headerBlock.size();) {
+        std::size_t end = headerBlock.find("\r\n", at);
+        if (end == std::string_view::npos)
+            end = headerBlock.size();
+        const std::string_view line = headerBlock.substr(at, end - at);
+        at = end + 2;
+        if (findInGbk(line, marker, 0, true) == std::string_view::npos || line.size() <= marker.size())
+            continue;
+        const std::string_view rest = line.substr(marker.size());
+        const std::size_t eq = rest.find('=');
+        const std::string name(rest.substr(0, eq));
+        const std::string data(eq == std::string_view::npos ? std::string_view() : rest.substr(eq + 1));
+        if (name.empty())
+            continue;
+        bool replaced = false;
+        for (auto &c : cookies)
+            if (c.first == name) {
+                c.second = data;
+                replaced = true;
+            }
+        if (!replaced)
+            cookies.emplace_back(name, data);
+    }
+}
+
+} // namespace divuza::net
