@@ -5,6 +5,7 @@
 
 #include "db/database.h"
 #include "text/gbk.h"
+#include "text/gbk_text.h"
 #include "tools/dictionary.h"
 #include "tools/poem_query.h"
 #include "tools/surname_origin.h"
@@ -89,7 +90,7 @@ int cmdDict(const Args &args, Context &ctx) {
     auto db = gbk ? openDatabase(args, ctx) : std::nullopt;
     if (!db)
         return 1;
-    const std::string page = app::readFileBytes(tools::lookupCharacter(*db, *gbk)).value_or(std::string());
+    const std::string page = tools::dictionaryPage(*db, text::withoutSpaces(*gbk));
     print(ctx, hasFlag(args, "--html") ? page + "\n" : plainText(page));
     return 0;
 }

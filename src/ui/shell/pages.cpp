@@ -40,7 +40,12 @@ void installPages(MainWindow &window) {
         const auto gbk = toGbk(character);
         if (!db || !gbk)
             return fallback(character);
-        QFile page(QString::fromStdString(tools::lookupCharacter(*db, *gbk).string()));
+        // Written in the data folder, never at a fixed name in the shared temporary folder.
+        const auto folder = window.startResult().dataFolder;
+        if (folder.empty())
+            return fallback(character);
+        QFile page(QString::fromStdString(
+            tools::lookupCharacter(*db, *gbk, folder / tools::dictionaryPagePath().filename()).string()));
         return page.open(QIODevice::ReadOnly) ? decodeGbkPage(page.readAll()) : fallback(character);
     };
     buildScorePage(window, *actions);
