@@ -7,12 +7,8 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH="${FUZZ_SECONDS:-20}"
 OUT=build-fuzz
 # The core's Chinese literals must be GBK bytes: compile a GB18030 copy of src/core.
-rm -rf "$OUT/src"
 mkdir -p "$OUT/src" "$OUT/crashes"
-cp -r src/core "$OUT/src/core"
-find "$OUT/src/core" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) | while read -r f; do
-  iconv -f UTF-8 -t GB18030 "$f" > "$f.conv" && mv "$f.conv" "$f"
-done
+python3 fuzz/gbk_copy.py src/core "$OUT/src/core"
 cmake -S fuzz -B "$OUT" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIVUZA_FUZZ_CORE="$PWD/$OUT/src/core" >/dev/null
 cmake --build "$OUT" -j"$(nproc)"
