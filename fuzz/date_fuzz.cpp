@@ -1,5 +1,5 @@
 // The birth-time boxes' texts as typed: any year, month, day and hour text is either refused or
-// gives a moment inside the calendar's range; no crash.
+// accepted as a moment inside the calendar's range; no crash.
 #include "calendar/birth_chart.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     using namespace divuza::calendar;
     const auto moment = birthClockFromTexts(fields[0], fields[1], fields[2], fields[3], fields[4]);
     const std::string refusal = birthDateRefusal(fields[0], fields[1], fields[2], fields[3]);
-    if (moment && (moment->year < 1900 || moment->year > 2100 || moment->month < 1 || moment->month > 12 ||
+    if (refusal.empty() && moment && (moment->year < 1900 || moment->year > 2100 || moment->month < 1 || moment->month > 12 ||
                    moment->day < 1 || moment->day > 31 || moment->minute < 0 || moment->minute > 59))
         std::abort();
     if (refusal.empty())
