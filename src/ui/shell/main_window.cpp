@@ -5,6 +5,7 @@
 #include "ui/shell/baby_page.h"
 #include "tools/surname_origin.h"
 #include "ui/shell/pages.h"
+#include "ui/shell/skins.h"
 #include "ui/widgets/text.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QTabBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -44,13 +47,15 @@ const QString kTip = QStringLiteral("提示：双击名字可以看到详细解�
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("窗口"));
-    resize(1120, 720);
     buildToolBar();
     buildPages();
     buildFloatingControls();
     buildToolsPage();
     baby_ = new BabyPage(*this, page(1));
     installPages(*this);
+    buildSkinButton();
+    floatProgressBox();
+    fitToScreen();
 
     // Created: launcher, caption, random generator and lock, page 0, status texts.
     app::writeLauncher(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation).toStdString(),
@@ -84,7 +89,7 @@ void MainWindow::buildToolBar() {
         {"开始取名", QStyle::SP_MediaPlay, 0},         {"生辰八字", QStyle::SP_FileDialogDetailedView, 10},
         {"名字评分", QStyle::SP_DialogApplyButton, 3}, {"自选列表", QStyle::SP_DirHomeIcon, -1},
         {"新华字典", QStyle::SP_FileDialogContentsView, -1}, {"趣味工具", QStyle::SP_FileDialogListView, 4},
-        {"紫微斗数", QStyle::SP_FileIcon, 8},      {"万年历", QStyle::SP_FileDialogInfoView, -1},
+        {"紫微斗数", QStyle::SP_DesktopIcon, 8},   {"万年历", QStyle::SP_FileDialogInfoView, -1},
     };
     for (const Button &b : buttons) {
         const QString text = QString::fromUtf8(b.text);
@@ -203,8 +208,82 @@ QWidget *MainWindow::page(int index) const { return tabs_->widget(index); }
 void MainWindow::showPage(int index) { tabs_->setCurrentIndex(index); }
 
 void MainWindow::onPageChanged(int index) {
-    usageLabel_->setVisible(index == 0);
+    // The usage tip sits under the mode page and above the tabs on every other page.
+    auto *layout = static_cast<QVBoxLayout *>(centralWidget()->layout());
+    layout->removeWidget(usageLabel_);
+    layout->insertWidget(index == 0 ? layout->indexOf(tabs_) + 1 : 0, usageLabel_);
+    usageLabel_->show();
     namePanel_->hide();
+}
+
+void MainWindow::buildSkinButton() {
+    auto *row = new QHBoxLayout();
+    row->addStretch();
+    auto *skins = new QPushButton(QStringLiteral("更换皮肤"), page(0));
+    skins->setObjectName(QStringLiteral("按钮5"));
+    row->addWidget(skins);
+    static_cast<QVBoxLayout *>(page(0)->layout())->addLayout(row);
+    connect(skins, &QPushButton::clicked, this, [this] {
+        if (!skinWindow_)
+            skinWindow_ = new SkinWindow(this);
+        skinWindow_->show();
+        skinWindow_->raise();
+        skinWindow_->activateWindow();
+    });
+}
+
+void MainWindow::floatProgressBox() {
+    // The run's progress box floats over the foot of the pages, so a run never grows the window.
+    progressBox_ = findChild<QWidget *>(QStringLiteral("分组框19"));
+    if (!progressBox_)
+        return;
+    if (auto *layout = centralWidget()->layout())
+        layout->removeWidget(progressBox_);
+    progressBox_->setParent(centralWidget());
+    progressBox_->setAutoFillBackground(true);
+    progressBox_->installEventFilter(this);
+    placeFloating();
+}
+
+void MainWindow::placeFloating() {
+    if (!progressBox_)
+        return;
+    const QRect area = tabs_->geometry();
+    const int width = std::min(area.width() - 24, std::max(progressBox_->sizeHint().width(), area.width() * 2 / 3));
+    const int height = progressBox_->sizeHint().height();
+    progressBox_->setGeometry(area.left() + (area.width() - width) / 2, area.bottom() - height - 48, width, height);
+    progressBox_->raise();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == progressBox_ && event->type() == QEvent::Show)
+        placeFloating();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    placeFloating();
+}
+
+void MainWindow::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    // Maximising or restoring returns to the mode page; a drag of the border keeps the page in use.
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto old = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+        if ((old ^ windowState()) & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            showPage(0);
+    }
+}
+
+void MainWindow::fitToScreen() {
+    // The built size, made smaller where the screen is: the whole window and its frame stay on it.
+    QSize size(1120, 700);
+    if (const QScreen *s = screen()) {
+        const QRect free = s->availableGeometry();
+        size = size.boundedTo(QSize(free.width() - 16, free.height() - 48));
+    }
+    resize(size);
 }
 
 void MainWindow::showEvent(QShowEvent *event) {

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include <QPointer>
+
 #include <optional>
 
 class QLabel;
@@ -49,6 +51,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildToolBar();
@@ -56,6 +61,10 @@ private:
     void buildFloatingControls();
     void buildToolsPage();
     void onPageChanged(int index);
+    void buildSkinButton();
+    void floatProgressBox();
+    void placeFloating();
+    void fitToScreen();
 
     QTabWidget *tabs_ = nullptr;
     QTabWidget *toolTabs_ = nullptr;
@@ -66,6 +75,8 @@ private:
     QProgressBar *exportProgress_ = nullptr;
     QFrame *namePanel_ = nullptr;
     BabyPage *baby_ = nullptr;
+    QWidget *progressBox_ = nullptr;
+    QPointer<QWidget> skinWindow_;
     bool activated_ = false;
     app::StartResult start_;
     std::optional<db::Database> database_;

@@ -1,0 +1,23 @@
+#pragma once
+// The buttons that open the filter windows: "超级筛选" under the name lists and "超[吉]筛选"
+// beside them. Every such button is connected here, so the filter windows join in one place.
+class QPushButton;
+
+namespace divuza::ui {
+
+class MainWindow;
+
+/// The filter window a button opens: "超级筛选" or "超吉筛选".
+enum class FilterKind { Super, Auspicious };
+
+/// True once the filter windows are part of the program.
+bool filterWindowsAvailable();
+
+/// Opens (or raises) the filter window of the kind over the main window.
+void openFilterWindow(MainWindow &window, FilterKind kind);
+
+/// Makes a button open the filter window of its kind; while the windows are not available it is
+/// disabled with a tooltip that says so.
+void connectFilterButton(QPushButton *button, MainWindow &window, FilterKind kind);
+
+} // namespace divuza::ui
