@@ -68,14 +68,16 @@ private slots:
         const auto usageTop = [&] {
             QApplication::processEvents();
             w.centralWidget()->layout()->activate();
-            return usage->geometry().top();
+            return usage->mapTo(w.centralWidget(), QPoint(0, 0)).y();
         };
         const int onModePage = usageTop();
         QVERIFY(onModePage > tabs->geometry().bottom());
+        const QRect tabsOnModePage = tabs->geometry();
         w.findChild<QAction *>(QStringLiteral("紫微斗数"))->trigger();
         QCOMPARE(tabs->currentIndex(), 8);
         QVERIFY(usage->isVisible());
         QVERIFY(usageTop() < tabs->geometry().top());
+        QCOMPARE(tabs->geometry(), tabsOnModePage); // the tabs never jump
         QVERIFY(!panel->isVisible());
         for (int page : {1, 3, 5, 10}) {
             w.showPage(page);

@@ -68,6 +68,8 @@ private slots:
         // Only the "返回目录" links sit at the right; no entry takes their alignment.
         int entries = 0;
         for (QTextBlock b = origins->document()->begin(); b.isValid(); b = b.next()) {
+            if (b.text().contains(QStringLiteral("返回目录")))
+                QCOMPARE(b.text().trimmed(), QStringLiteral("返回目录")); // a block of its own
             if (b.text().trimmed().isEmpty() || b.text().contains(QStringLiteral("返回目录")))
                 continue;
             ++entries;

@@ -104,7 +104,7 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     surname_ = new QLineEdit(page);
     surname_->setObjectName(QStringLiteral("编辑框姓氏"));
     surname_->setPlaceholderText(QStringLiteral("单姓或复姓，如 李、欧阳"));
-    surname_->setMinimumWidth(surname_->fontMetrics().horizontalAdvance(surname_->placeholderText()) + 24);
+    surname_->setMinimumWidth(surname_->fontMetrics().horizontalAdvance(surname_->placeholderText()) + 40);
     surname_->setMaxLength(8);
     form->addWidget(surname_, row, 1);
     auto *sexRow = new QHBoxLayout();

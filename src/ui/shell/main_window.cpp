@@ -17,9 +17,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -29,6 +31,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace divuza::ui {
 namespace {
@@ -40,6 +44,26 @@ const char *const kPageTitles[] = {"0模式选择", "1宝宝信息设置", "2生
 // The entries of the tools menu, one page of "高级选择夹2" each, in this order.
 const char *const kToolTitles[] = {"黄道吉日", "节日大全", "生男生女",   "血型配对", "2015年生肖运程", "生肖纪年对照表",
                                    "指纹预测", "星座配对", "汉字字典", "号码分析", "生肖配对",       "姓氏起源"};
+
+/// The Ziwei button's icon: a star in a violet disc (the style's own file icon looked disabled).
+QIcon starChartIcon() {
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x4a, 0x23, 0x7a), 3));
+    p.setBrush(QColor(0x7b, 0x3f, 0xb5));
+    p.drawEllipse(QRectF(3, 3, 58, 58));
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 ? 10.5 : 25, a = M_PI / 2 + i * M_PI / 5;
+        star << QPointF(32 + r * std::cos(a), 33 - r * std::sin(a));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xd8, 0x4d));
+    p.drawPolygon(star);
+    return QIcon(pixmap);
+}
 
 const QString kTip = QStringLiteral("提示：双击名字可以看到详细解释  右键点击可以使用更多的功能");
 
@@ -89,11 +113,11 @@ void MainWindow::buildToolBar() {
         {"开始取名", QStyle::SP_MediaPlay, 0},         {"生辰八字", QStyle::SP_FileDialogDetailedView, 10},
         {"名字评分", QStyle::SP_DialogApplyButton, 3}, {"自选列表", QStyle::SP_DirHomeIcon, -1},
         {"新华字典", QStyle::SP_FileDialogContentsView, -1}, {"趣味工具", QStyle::SP_FileDialogListView, 4},
-        {"紫微斗数", QStyle::SP_DesktopIcon, 8},   {"万年历", QStyle::SP_FileDialogInfoView, -1},
+        {"紫微斗数", QStyle::SP_FileIcon, 8},      {"万年历", QStyle::SP_FileDialogInfoView, -1},
     };
     for (const Button &b : buttons) {
         const QString text = QString::fromUtf8(b.text);
-        QAction *a = toolBar_->addAction(style()->standardIcon(b.icon), text);
+        QAction *a = toolBar_->addAction(b.page == 8 ? starChartIcon() : style()->standardIcon(b.icon), text);
         a->setObjectName(text);
         if (b.page >= 0)
             connect(a, &QAction::triggered, this, [this, p = b.page] { showPage(p); });
@@ -112,18 +136,34 @@ void MainWindow::buildPages() {
     tabs_->setObjectName(QStringLiteral("高级选择夹1"));
     tabs_->setDocumentMode(false);
     for (const char *title : kPageTitles) {
-        auto *pageWidget = new QWidget(tabs_);
+        // Each page scrolls when it needs more room than the screen gives, so the window always fits.
+        auto *scroll = new QScrollArea(tabs_);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto *pageWidget = new QWidget(scroll);
         pageWidget->setObjectName(QString::fromUtf8(title));
+        scroll->setWidget(pageWidget);
+        pages_.push_back(pageWidget);
         auto *pageLayout = new QVBoxLayout(pageWidget);
         pageLayout->setContentsMargins(9, 9, 9, 9);
-        tabs_->addTab(pageWidget, QString::fromUtf8(title));
+        tabs_->addTab(scroll, QString::fromUtf8(title));
     }
     layout->addWidget(tabs_, 1);
 
     usageLabel_ = new QLabel(kTip, central);
     usageLabel_->setObjectName(QStringLiteral("标签使用提示"));
     usageLabel_->setStyleSheet(QStringLiteral("color: #8a5a00;"));
-    layout->addWidget(usageLabel_);
+    // Two slots of one line each, above and under the tabs; the tip moves between them and the
+    // tabs stay where they are.
+    for (int i = 0; i < 2; ++i) {
+        usageSlots_[i] = new QWidget(central);
+        auto *slot = new QVBoxLayout(usageSlots_[i]);
+        slot->setContentsMargins(0, 0, 0, 0);
+        usageSlots_[i]->setFixedHeight(usageLabel_->sizeHint().height());
+    }
+    layout->insertWidget(0, usageSlots_[0]);
+    layout->addWidget(usageSlots_[1]);
+    usageSlots_[1]->layout()->addWidget(usageLabel_);
     setCentralWidget(central);
     connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::onPageChanged);
 
@@ -203,15 +243,15 @@ void MainWindow::setStatusText(int part, const QString &text) {
         statusParts_[part - 1]->setText(text);
 }
 
-QWidget *MainWindow::page(int index) const { return tabs_->widget(index); }
+QWidget *MainWindow::page(int index) const {
+    return index >= 0 && index < static_cast<int>(pages_.size()) ? pages_[static_cast<size_t>(index)] : nullptr;
+}
 
 void MainWindow::showPage(int index) { tabs_->setCurrentIndex(index); }
 
 void MainWindow::onPageChanged(int index) {
     // The usage tip sits under the mode page and above the tabs on every other page.
-    auto *layout = static_cast<QVBoxLayout *>(centralWidget()->layout());
-    layout->removeWidget(usageLabel_);
-    layout->insertWidget(index == 0 ? layout->indexOf(tabs_) + 1 : 0, usageLabel_);
+    usageSlots_[index == 0 ? 1 : 0]->layout()->addWidget(usageLabel_);
     usageLabel_->show();
     namePanel_->hide();
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QListWidget;
@@ -67,11 +68,13 @@ private:
     void fitToScreen();
 
     QTabWidget *tabs_ = nullptr;
+    std::vector<QWidget *> pages_; // inside the tabs' scroll areas
     QTabWidget *toolTabs_ = nullptr;
     QListWidget *toolMenu_ = nullptr;
     QToolBar *toolBar_ = nullptr;
     QLabel *statusParts_[2] = {nullptr, nullptr};
     QLabel *usageLabel_ = nullptr;
+    QWidget *usageSlots_[2] = {nullptr, nullptr};
     QProgressBar *exportProgress_ = nullptr;
     QFrame *namePanel_ = nullptr;
     BabyPage *baby_ = nullptr;

@@ -105,6 +105,17 @@ QStatusBar QLabel { background-color: transparent; }
 QProgressBar { background-color: @base; border: 1px solid @border; border-radius: 3px; text-align: center; }
 QProgressBar::chunk { background-color: @highlight; border-radius: 2px; }
 QCheckBox, QRadioButton, QLabel { background-color: transparent; }
+QCheckBox::indicator, QRadioButton::indicator, QGroupBox::indicator { width: 13px; height: 13px;
+    border: 1px solid @indicatorborder; background-color: @base; }
+QCheckBox::indicator, QGroupBox::indicator { border-radius: 2px; }
+QRadioButton::indicator { border-radius: 7px; }
+QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: @highlight; background-color: @hover; }
+QCheckBox:focus, QRadioButton:focus { color: @title; }
+QCheckBox::indicator:checked, QGroupBox::indicator:checked { background-color: @accent; border-color: @accent;
+    image: url(:/qt-project.org/styles/commonstyle/images/standardbutton-apply-16.png); }
+QRadioButton::indicator:checked { border-color: @accent;
+    background-color: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 @accent, stop:0.5 @accent, stop:0.6 @base, stop:1 @base); }
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { background-color: @disabledbg; border-color: @disabledborder; }
 QMenu { background-color: @base; border: 1px solid @border; padding: 3px; }
 QMenu::item { padding: 4px 20px; }
 QMenu::item:selected { background-color: @accent; color: #ffffff; }
@@ -123,6 +134,7 @@ QToolTip { background-color: @base; color: @text; border: 1px solid @highlight; 
         {QStringLiteral("@hover"), hex(mix(base, highlight, 0.16))},
         {QStringLiteral("@button"), hex(mix(base, window, 0.5))},
         {QStringLiteral("@focusbg"), hex(mix(base, highlight, 0.08))},
+        {QStringLiteral("@indicatorborder"), hex(mix(text, window, 0.45))},
         {QStringLiteral("@disabledbg"), hex(mix(window, text, 0.05))},
         {QStringLiteral("@disabledborder"), hex(mix(window, text, 0.18))},
         {QStringLiteral("@disabled"), hex(mix(text, window, 0.58))},
