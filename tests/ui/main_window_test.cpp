@@ -2,6 +2,7 @@
 #include "ui/shell/skins.h"
 #include "ui/shell/translations.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -164,6 +165,17 @@ private slots:
             QTest::qWait(50);
             w.grab().save(QStringLiteral("%1/page%2.png").arg(dir).arg(i));
         }
+        // Every look on the high-score page, a row selected and the focus in the list.
+        w.showPage(5);
+        auto *high = w.findChild<QAbstractItemView *>(QStringLiteral("超级列表框高分模式"));
+        high->setFocus();
+        high->setCurrentIndex(high->model()->index(2, 1));
+        for (int i = 0; i < divuza::ui::kSkinCount; ++i) {
+            divuza::ui::applySkin(i);
+            QTest::qWait(50);
+            w.grab().save(QStringLiteral("%1/skin%2.png").arg(dir).arg(i, 2, 10, QLatin1Char('0')));
+        }
+        divuza::ui::applySkin(0);
         w.showPage(4);
         for (int i = 0; w.toolPage(i); ++i) {
             w.showToolPage(i);

@@ -97,6 +97,7 @@ void buildSignLabels(MainWindow &w) {
     if (auto *date = dateItem ? qobject_cast<QHBoxLayout *>(dateItem->layout()) : nullptr) {
         date->insertSpacing(date->count() - 1, 12);
         date->insertWidget(date->count() - 1, sign);
+        date->insertSpacing(date->count() - 1, 4);
         date->insertWidget(date->count() - 1, english);
         delete row;
         return;

@@ -67,17 +67,17 @@ QString skinStyleSheet(int index) {
     const bool darkFrame = index == kSkinCount - 1;
     const QColor highlight = darkFrame ? QColor(QStringLiteral("#c8962e")) : accent;
     QString s = QStringLiteral(R"(
-QWidget { background-color: @window; color: @text; selection-background-color: @accent; selection-color: #ffffff; }
+QWidget { background-color: @window; color: @text; selection-background-color: @selbg; selection-color: @seltext; }
 QLineEdit, QTextEdit, QPlainTextEdit, QTextBrowser, QAbstractItemView, QComboBox, QAbstractSpinBox {
     background-color: @base; border: 1px solid @border; border-radius: 3px; }
 QLineEdit, QComboBox, QAbstractSpinBox { padding: 2px 4px; }
 QAbstractItemView { alternate-background-color: @alt; }
 QAbstractItemView::item:hover { background-color: @hover; color: @text; }
-QAbstractItemView::item:selected { background-color: @accent; color: #ffffff; }
+QAbstractItemView::item:selected { background-color: @selbg; color: @seltext; }
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QTextBrowser:focus, QAbstractItemView:focus,
 QComboBox:focus, QAbstractSpinBox:focus { border: 1px solid @highlight; }
 QComboBox QAbstractItemView { border: 1px solid @highlight; }
-QPushButton { background-color: @button; border: 1px solid @border; border-radius: 4px; padding: 4px 12px; min-height: 1.3em; }
+QPushButton { background-color: @button; border: 1px solid @border; border-radius: 4px; padding: 4px 12px; }
 QPushButton:hover { background-color: @hover; border-color: @highlight; }
 QPushButton:focus { border: 1px solid @highlight; background-color: @focusbg; }
 QPushButton:pressed, QPushButton:checked { background-color: @accent; color: #ffffff; }
@@ -118,7 +118,7 @@ QRadioButton::indicator:checked { border-color: @accent;
 QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { background-color: @disabledbg; border-color: @disabledborder; }
 QMenu { background-color: @base; border: 1px solid @border; padding: 3px; }
 QMenu::item { padding: 4px 20px; }
-QMenu::item:selected { background-color: @accent; color: #ffffff; }
+QMenu::item:selected { background-color: @selbg; color: @seltext; }
 QToolTip { background-color: @base; color: @text; border: 1px solid @highlight; padding: 3px; }
 )");
     const QColor border = mix(accent, window, 0.62);
@@ -134,6 +134,8 @@ QToolTip { background-color: @base; color: @text; border: 1px solid @highlight; 
         {QStringLiteral("@hover"), hex(mix(base, highlight, 0.16))},
         {QStringLiteral("@button"), hex(mix(base, window, 0.5))},
         {QStringLiteral("@focusbg"), hex(mix(base, highlight, 0.08))},
+        {QStringLiteral("@selbg"), darkFrame ? QStringLiteral("#ecd28e") : hex(accent)},
+        {QStringLiteral("@seltext"), darkFrame ? hex(text) : QStringLiteral("#ffffff")},
         {QStringLiteral("@indicatorborder"), hex(mix(text, window, 0.45))},
         {QStringLiteral("@disabledbg"), hex(mix(window, text, 0.05))},
         {QStringLiteral("@disabledborder"), hex(mix(window, text, 0.18))},
