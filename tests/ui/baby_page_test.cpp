@@ -152,6 +152,32 @@ private slots:
         std::filesystem::remove(folder / "divuza.ini");
     }
 
+    void latinSurnameAsksFirst() {
+        MainWindow w;
+        w.show();
+        w.firstActivate();
+        w.showPage(1);
+        child<QLineEdit>(w, "编辑框姓氏")->setText(QStringLiteral("Li"));
+        for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+            QStringList texts;
+            QTimer timer;
+            connect(&timer, &QTimer::timeout, [&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    texts << box->text();
+                    if (QAbstractButton *b = box->button(answer))
+                        b->click();
+                    else
+                        box->accept();
+                }
+            });
+            timer.start(5);
+            QCOMPARE(w.babyPage()->save(), answer == QMessageBox::Yes);
+            QVERIFY(!texts.isEmpty() && texts.first().contains(QStringLiteral("姓氏应为汉字")));
+            if (answer == QMessageBox::No)
+                QCOMPARE(w.focusWidget(), child<QLineEdit>(w, "编辑框姓氏"));
+        }
+    }
+
     void hiddenGroupsAndSurnameElements() {
         MainWindow w;
         w.show();

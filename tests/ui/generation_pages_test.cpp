@@ -60,6 +60,53 @@ private slots:
         QVERIFY(shown == stored);
     }
 
+    void runAgainRunsItsPagesMode() {
+        MainWindow w;
+        w.show();
+        w.firstActivate();
+        auto *pages = w.findChild<GenerationPages *>();
+        w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("王"));
+        w.findChild<QRadioButton *>(QStringLiteral("单选框经典模式"))->setChecked(true);
+        QSignalSpy finished(pages, &GenerationPages::runFinished);
+        w.showPage(5);
+        w.page(5)->findChild<QPushButton *>(QStringLiteral("按钮高分模式生成"))->click();
+        QVERIFY(w.findChild<QRadioButton *>(QStringLiteral("单选框高分模式"))->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+        QVERIFY(pages->list(Mode::HighScore)->names()->rowCount() > 0);
+        QCOMPARE(pages->list(Mode::Classic)->names()->rowCount(), 0);
+        for (int i = 0; i < pages->list(Mode::HighScore)->names()->rowCount(); ++i)
+            QVERIFY(pages->list(Mode::HighScore)->names()->row(i).score >= 80);
+    }
+
+    void aRunNeverGrowsTheWindow() {
+        // The progress box floats over the pages: a 1366x768 screen keeps the whole window.
+        MainWindow w;
+        w.resize(1100, 700);
+        w.show();
+        w.firstActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.minimumSizeHint().height() <= 768 - 40);
+        const int before = w.height();
+        auto *pages = w.findChild<GenerationPages *>();
+        w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("李"));
+        w.findChild<QRadioButton *>(QStringLiteral("单选框经典模式"))->setChecked(true);
+        w.findChild<QPushButton *>(QStringLiteral("按钮生成"))->click();
+        auto *box = w.findChild<QWidget *>(QStringLiteral("分组框19"));
+        QTRY_VERIFY(box->isVisible());
+        QTest::qWait(50);
+        QCOMPARE(w.height(), before);
+        // Clear of the button row under the list.
+        const QWidget *again = w.page(7)->findChild<QPushButton *>(QStringLiteral("按钮经典生成"));
+        const QRect boxRect(box->mapTo(&w, QPoint(0, 0)), box->size());
+        const QRect againRect(again->mapTo(&w, QPoint(0, 0)), again->size());
+        QVERIFY(!boxRect.intersects(againRect));
+        pages->stop();
+        QTRY_VERIFY(!pages->running());
+        QTest::qWait(50);
+        QCOMPARE(w.height(), before);
+        QVERIFY(w.height() <= 768);
+    }
+
     void combinationListsEveryPair() {
         MainWindow w;
         w.firstActivate();

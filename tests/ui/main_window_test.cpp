@@ -1,4 +1,14 @@
 #include "ui/shell/main_window.h"
+#include "ui/shell/skins.h"
+#include "ui/shell/translations.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLayout>
+#include <QSet>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,13 +65,92 @@ private slots:
         auto *panel = w.findChild<QWidget *>(QStringLiteral("图片框1"));
         QVERIFY(usage && panel);
         panel->show();
+        // The usage tip: under the pages on page 0, over them (at the top) on every other page.
+        const auto usageTop = [&] {
+            QApplication::processEvents();
+            w.centralWidget()->layout()->activate();
+            return usage->mapTo(w.centralWidget(), QPoint(0, 0)).y();
+        };
+        const int onModePage = usageTop();
+        QVERIFY(onModePage > tabs->geometry().bottom());
+        const QRect tabsOnModePage = tabs->geometry();
         w.findChild<QAction *>(QStringLiteral("紫微斗数"))->trigger();
         QCOMPARE(tabs->currentIndex(), 8);
-        QVERIFY(!usage->isVisible());
+        QVERIFY(usage->isVisible());
+        QVERIFY(usageTop() < tabs->geometry().top());
+        QCOMPARE(tabs->geometry(), tabsOnModePage); // the tabs never jump
         QVERIFY(!panel->isVisible());
+        for (int page : {1, 3, 5, 10}) {
+            w.showPage(page);
+            QVERIFY(usageTop() < tabs->geometry().top());
+        }
         w.findChild<QAction *>(QStringLiteral("开始取名"))->trigger();
         QCOMPARE(tabs->currentIndex(), 0);
         QVERIFY(usage->isVisible());
+        QCOMPARE(usageTop(), onModePage);
+    }
+
+    void filterButtonsOpenTheirWindows() {
+        MainWindow w;
+        w.firstActivate();
+        const std::pair<const char *, const char *> buttons[] = {
+            {"按钮超级筛选", "超级筛选"}, {"按钮超吉筛选", "超吉筛选"}, {"超级筛选_高分", "超级筛选"},
+            {"超吉筛选_高分", "超吉筛选"}, {"按钮10", "超级筛选"},       {"按钮15", "超级筛选"}};
+        for (const auto &[name, title] : buttons) {
+            auto *b = w.findChild<QPushButton *>(QString::fromUtf8(name));
+            QVERIFY2(b && b->isEnabled(), name);
+            b->click();
+            QWidget *opened = QApplication::activeWindow();
+            bool found = false;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->windowTitle().startsWith(QString::fromUtf8(title)))
+                    found = true, opened = top;
+            QVERIFY2(found, name);
+            opened->close();
+        }
+    }
+
+    void skinsApplyToOpenAndLaterWindows() {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *bar = w.findChild<QToolBar *>(QStringLiteral("工具条1"));
+        const auto barColour = [&] { return bar->grab().toImage().pixelColor(1, 1); };
+        w.findChild<QPushButton *>(QStringLiteral("按钮5"))->click();
+        auto *skins = w.findChild<divuza::ui::SkinWindow *>(QStringLiteral("更换皮肤"));
+        QVERIFY(skins && skins->isVisible());
+        QStringList texts;
+        for (int i = 1; i <= 12; ++i) {
+            auto *b = skins->findChild<QPushButton *>(QString::number(i));
+            QVERIFY(b);
+            texts << b->text();
+        }
+        QCOMPARE(texts.size(), 12);
+        auto *grid = skins->findChild<QGridLayout *>();
+        QCOMPARE(grid->rowCount(), 4);
+        QCOMPARE(grid->columnCount(), 3);
+        // Every look differs from the others.
+        QSet<QString> sheets;
+        for (int i = 0; i < divuza::ui::kSkinCount; ++i)
+            sheets.insert(divuza::ui::skinStyleSheet(i));
+        QCOMPARE(sheets.size(), divuza::ui::kSkinCount);
+        for (int i : {3, 7, 12}) {
+            skins->findChild<QPushButton *>(QString::number(i))->click();
+            QCOMPARE(divuza::ui::currentSkin(), i);
+            QCOMPARE(barColour(), divuza::ui::skinAccent(i)); // the open window took the look
+            QDialog later;
+            later.resize(50, 50);
+            later.show();
+            QCOMPARE(later.grab().toImage().pixelColor(25, 25), divuza::ui::skinBackground(i));
+        }
+        divuza::ui::applySkin(0);
+        qApp->setStyleSheet(QString());
+    }
+
+    void qtDialogsSpeakChinese() {
+        QVERIFY(divuza::ui::installQtTranslations(*qApp));
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
     }
 
     // Not a check: with DIVUZA_SCREENSHOTS set to a folder, saves a picture of every page for review.
@@ -85,6 +174,17 @@ private slots:
             QTest::qWait(50);
             w.grab().save(QStringLiteral("%1/page%2.png").arg(dir).arg(i));
         }
+        // Every look on the high-score page, a row selected and the focus in the list.
+        w.showPage(5);
+        auto *high = w.findChild<QAbstractItemView *>(QStringLiteral("超级列表框高分模式"));
+        high->setFocus();
+        high->setCurrentIndex(high->model()->index(2, 1));
+        for (int i = 0; i < divuza::ui::kSkinCount; ++i) {
+            divuza::ui::applySkin(i);
+            QTest::qWait(50);
+            w.grab().save(QStringLiteral("%1/skin%2.png").arg(dir).arg(i, 2, 10, QLatin1Char('0')));
+        }
+        divuza::ui::applySkin(0);
         w.showPage(4);
         for (int i = 0; w.toolPage(i); ++i) {
             w.showToolPage(i);

@@ -11,10 +11,13 @@
 #include "app/startup.h"
 #include "generation/engine.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,12 +25,18 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QTimer>
 
 #include <functional>
@@ -159,6 +168,102 @@ private slots:
         printer.setOutputFileName(out.filePath(QStringLiteral("report.pdf")));
         NameActions::printHtml(report->view(), &printer);
         QVERIFY(QFileInfo(out.filePath(QStringLiteral("report.pdf"))).size() > 1000);
+    }
+
+    void printedReportIsPagedAndReadable() {
+        MainWindow w;
+        open(w);
+        NameActions *actions = NameActions::of(w);
+        QVERIFY(actions->showReport(QStringLiteral("李明轩"), QStringLiteral("李")));
+        auto *report = w.findChild<ScoreWindow *>(QStringLiteral("名字评分"));
+        QTemporaryDir out;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out.filePath(QStringLiteral("report.pdf")));
+        NameActions::printHtml(report->view(), &printer);
+        QFile pdf(out.filePath(QStringLiteral("report.pdf")));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        const qsizetype pages =
+            QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
+        QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
+        QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
+
+        // The text as laid out for the paper: no smaller than 7 pt, tables inside the page.
+        const auto doc = NameActions::printableDocument(report->view()->document(), &printer);
+        QCOMPARE(doc->pageCount(), int(pages));
+        const qreal dpi = doc->documentLayout()->paintDevice() ? doc->documentLayout()->paintDevice()->logicalDpiY()
+                                                               : QGuiApplication::primaryScreen()->logicalDotsPerInch();
+        qreal smallest = 1000;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                if (f.text().trimmed().isEmpty())
+                    continue;
+                const QFont font = f.charFormat().font();
+                smallest =
+                    std::min(smallest, font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / dpi);
+            }
+            if (QTextTable *t = QTextCursor(b).currentTable())
+                QVERIFY(doc->documentLayout()->frameBoundingRect(t).right() <= doc->pageSize().width() + 1);
+        }
+        QVERIFY2(smallest >= 7, qPrintable(QString::number(smallest)));
+    }
+
+    void sortedListStartsAtTheTopAndThePanelFollowsTheRow() {
+        MainWindow w;
+        open(w);
+        w.resize(1100, 700);
+        child<QLineEdit>(w, "编辑框姓氏")->setText(QStringLiteral("李"));
+        const QString chars = QStringLiteral("明浩子宇轩然涵泽思远");
+        for (int i = 0; i < 60; ++i)
+            store(w, QStringLiteral("李") + chars[i / 10] + chars[i % 10], QStringLiteral("高分"), 80 + i % 20);
+        w.showPage(5);
+        auto *high = w.findChild<GenerationPages *>()->list(generation::Mode::HighScore);
+        child<QPushButton>(*w.page(5), "按钮高分排序")->click();
+        high->scrollToBottom();
+        child<QPushButton>(*w.page(5), "按钮高分排序")->click();
+        QCOMPARE(high->names()->rowCount(), 60);
+        QCOMPARE(high->verticalScrollBar()->value(), 0);
+
+        auto *panel = child<QFrame>(w, "图片框1");
+        high->setFocus();
+        high->selectRow(0);
+        emit high->clicked(high->names()->index(0, 1));
+        QVERIFY(panel->isVisible());
+        const auto scoreColumn = [&] {
+            const int x = high->columnViewportPosition(7);
+            return QRect(high->viewport()->mapTo(&w, QPoint(x, 0)),
+                         QSize(high->columnWidth(7), high->viewport()->height()));
+        };
+        QVERIFY(!panel->geometry().intersects(scoreColumn()));
+        const int firstTop = panel->y();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(high, Qt::Key_Down);
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->y() > firstTop);
+        QVERIFY(!panel->geometry().intersects(scoreColumn()));
+        high->verticalScrollBar()->setValue(high->verticalScrollBar()->maximum());
+        QVERIFY(!panel->isVisible()); // its row went out of sight
+    }
+
+    void messagesBelongToTheWindowActedIn() {
+        MainWindow w;
+        open(w);
+        NameActions *actions = NameActions::of(w);
+        QVERIFY(actions->showReport(QStringLiteral("李明轩"), QStringLiteral("李")));
+        auto *report = w.findChild<ScoreWindow *>(QStringLiteral("名字评分"));
+        QWidget *owner = nullptr;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                owner = box->parentWidget();
+                box->accept();
+            }
+        });
+        timer.start(5);
+        child<QPushButton>(*report, "加入自选")->click();
+        QCOMPARE(owner, static_cast<QWidget *>(report));
     }
 
     void selectedNameFollowsTheSourceOrder() {

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 using divuza::ui::MainWindow;
 
@@ -63,6 +65,17 @@ private slots:
         QVERIFY(origins);
         QVERIFY(origins->toPlainText().contains(QStringLiteral("姓氏起源")));
         QVERIFY(origins->toPlainText().contains(QStringLiteral("郡望：天水")));
+        // Only the "返回目录" links sit at the right; no entry takes their alignment.
+        int entries = 0;
+        for (QTextBlock b = origins->document()->begin(); b.isValid(); b = b.next()) {
+            if (b.text().contains(QStringLiteral("返回目录")))
+                QCOMPARE(b.text().trimmed(), QStringLiteral("返回目录")); // a block of its own
+            if (b.text().trimmed().isEmpty() || b.text().contains(QStringLiteral("返回目录")))
+                continue;
+            ++entries;
+            QVERIFY2(!(b.blockFormat().alignment() & Qt::AlignRight), qPrintable(b.text().left(20)));
+        }
+        QVERIFY(entries > 100);
 
         divuza::tools::waitForSurnameOriginPreload(); // the first activation started it
     }

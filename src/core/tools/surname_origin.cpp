@@ -95,8 +95,9 @@ std::string surnameOriginPage(db::Database &db) {
     for (const auto &r : rows) {
         const std::string id = r.text(0);
         index += "<a href=\"#s" + id + "\">" + r.text(1) + "</a> ";
-        body += "<a name=\"s" + id + "\"></a>" + app::unpack(r.bytes(2)) +
-                "<p align=right><a href=\"#top\">返回目录</a></p>\n";
+        // Each entry a block of its own: the right-aligned link never carries into the next text.
+        body += "<div align=left><a name=\"s" + id + "\"></a>" + app::unpack(r.bytes(2)) +
+                "</div>\n<p align=right><a href=\"#top\">返回目录</a></p>\n";
     }
     return "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n"
            "<title>姓氏起源</title>\r\n<style>body{font-size:14px;line-height:160%} a{text-decoration:none}</style>\r\n"

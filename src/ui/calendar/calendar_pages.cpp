@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +128,18 @@ void buildSignLabels(MainWindow &w) {
     sign->setObjectName(QStringLiteral("标签今日运程1"));
     auto *english = new QLabel(w.page(kScorePage));
     english->setObjectName(QStringLiteral("标签星座英文"));
+    // Beside the birth date of the score form that they depend on.
+    auto *form = w.page(kScorePage)->findChild<QGroupBox *>(QStringLiteral("分组框名字评分"));
+    auto *grid = form ? qobject_cast<QGridLayout *>(form->layout()) : nullptr;
+    QLayoutItem *dateItem = grid ? grid->itemAtPosition(1, 0) : nullptr;
+    if (auto *date = dateItem ? qobject_cast<QHBoxLayout *>(dateItem->layout()) : nullptr) {
+        date->insertSpacing(date->count() - 1, 12);
+        date->insertWidget(date->count() - 1, sign);
+        date->insertSpacing(date->count() - 1, 4);
+        date->insertWidget(date->count() - 1, english);
+        delete row;
+        return;
+    }
     row->addWidget(sign);
     row->addWidget(english);
     row->addStretch(1);

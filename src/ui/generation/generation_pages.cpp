@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "tools/surname_origin.h"
 #include "lists/name_rows.h"
+#include "ui/lists/filter_buttons.h"
 #include "ui/shell/baby_page.h"
 #include "ui/shell/main_window.h"
 #include "ui/lists/name_actions.h"
@@ -168,6 +169,18 @@ void GenerationPages::buildResultPage(int pageIndex, Mode mode) {
     }
     layout->addWidget(list, 1);
     row->addWidget(again);
+    // The filter buttons follow "再次生成" under the classic, high-score and star lists.
+    const char *filterNames[3][2] = {
+        {"按钮超级筛选", "按钮超吉筛选"}, {"超级筛选_高分", "超吉筛选_高分"}, {"按钮10", nullptr}};
+    const auto &names = filterNames[mode == Mode::Classic ? 0 : mode == Mode::HighScore ? 1 : 2];
+    auto *superFilter = button(page, names[0], "超级筛选");
+    row->addWidget(superFilter);
+    connectFilterButton(superFilter, window_, FilterKind::Super);
+    if (names[1]) {
+        auto *auspicious = button(page, names[1], "超[吉]筛选");
+        row->addWidget(auspicious);
+        connectFilterButton(auspicious, window_, FilterKind::Auspicious);
+    }
     if (mode == Mode::HighScore || mode == Mode::Star) {
         auto *sort = button(page, mode == Mode::HighScore ? "按钮高分排序" : "按钮明星排序", "按评分排序");
         row->addWidget(sort);
@@ -226,6 +239,9 @@ void GenerationPages::buildCombinationPage() {
     auto *row = new QHBoxLayout();
     auto *attributes = button(page, "按钮查看各名字五行属性", "查看各名字五行属性");
     row->addWidget(attributes);
+    auto *superFilter = button(page, "按钮15", "超级筛选");
+    row->addWidget(superFilter);
+    connectFilterButton(superFilter, window_, FilterKind::Super);
     addExportButtons(page, row, combination_);
     row->addStretch();
     layout->addLayout(row);
@@ -260,6 +276,7 @@ void GenerationPages::sortModeList(Mode mode) {
     const auto surname = toGbk(NameActions::of(window_) ? NameActions::of(window_)->currentSurname() : QString());
     view->names()->clear();
     view->names()->append(lists::storedNames(*db, surname.value_or(std::string()), generation::modeText(mode)));
+    view->scrollToTop();
 }
 
 void GenerationPages::buildProgressBox() {
@@ -284,8 +301,6 @@ void GenerationPages::buildProgressBox() {
     grid->addWidget(label64_, 2, 0, 1, 3);
     grid->addWidget(label66_, 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);
-    if (auto *central = window_.centralWidget(); central && central->layout())
-        static_cast<QVBoxLayout *>(central->layout())->insertWidget(1, progress_);
     progress_->hide();
     busyTimer_ = new QTimer(this);
     busyTimer_->setObjectName(QStringLiteral("等待时钟123"));
@@ -405,6 +420,10 @@ void GenerationPages::runAgain(Mode mode) {
     // A star run picks its pool by sex, so it needs one of the sex buttons on.
     if (mode == Mode::Star && !sexChosen())
         return;
+    // The page's own mode runs, and page 0 shows it as the chosen one.
+    const ModeButton id = mode == Mode::Classic ? Classic : mode == Mode::HighScore ? HighScore : Star;
+    if (!running_)
+        modes_->button(id)->setChecked(true);
     run(mode);
 }
 
@@ -435,7 +454,7 @@ void GenerationPages::run(Mode mode) {
 generation::AttemptOptions GenerationPages::attemptOptions() const {
     const app::BabyProfile p = window_.babyPage()->profile();
     generation::AttemptOptions o;
-    const Mode m = currentMode();
+    const Mode m = runMode_;
     o.mode = (m == Mode::Classic || m == Mode::HighScore || m == Mode::Star) ? m : Mode::None;
     o.surname = p.surname;
     o.fixedOn = p.fixedOn;

@@ -19,6 +19,7 @@
 #include "ui/widgets/text.h"
 
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,9 +39,15 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QTimer>
 #include <QUrl>
 
@@ -173,11 +181,12 @@ bool NameActions::showReport(const QString &fullName, const QString &surname, bo
     return true;
 }
 
-bool NameActions::addFavourite(const QString &fullName, bool confirm) {
+bool NameActions::addFavourite(const QString &fullName, bool confirm, QWidget *from) {
+    QWidget *parent = from ? from : &window_;
     const QString name = QString(fullName).remove(QLatin1Char(' '));
     db::Database *db = window_.database();
     const auto folder = window_.startResult().dataFolder;
-    const auto nameGbk = toGbkOrWarn(name, &window_);
+    const auto nameGbk = toGbkOrWarn(name, parent);
     if (!db || folder.empty() || !nameGbk || name.isEmpty())
         return false;
     QString surname = name == reportName_ ? reportSurname_ : currentSurname();
@@ -187,14 +196,14 @@ bool NameActions::addFavourite(const QString &fullName, bool confirm) {
     const auto file = lists::addFavourite(*db, folder, *nameGbk, numerology::namePinyin(*nameGbk, surnameGbk),
                                           surnameGbk, app::surnameOriginText());
     if (!file) {
-        QMessageBox::warning(&window_, QStringLiteral("提示"),
+        QMessageBox::warning(parent, QStringLiteral("提示"),
                              text::isChineseCharacters(*nameGbk)
                                  ? QStringLiteral("名字  %1  未能加入自选：无法写入自选页面或数据库。").arg(name)
                                  : QStringLiteral("只有由汉字组成的名字才能加入自选：%1").arg(name));
         return false;
     }
     if (confirm)
-        QMessageBox::information(&window_, QStringLiteral("提示"),
+        QMessageBox::information(parent, QStringLiteral("提示"),
                                  QStringLiteral("名字  ") + name + QStringLiteral("  加入成功！"));
     if (favourites_)
         favourites_->refill();
@@ -212,9 +221,9 @@ FavouritesWindow *NameActions::openFavourites() {
     return favourites_;
 }
 
-void NameActions::copyName(const QString &name) {
+void NameActions::copyName(const QString &name, QWidget *from) {
     QApplication::clipboard()->setText(name);
-    QMessageBox::information(&window_, QStringLiteral("提示"), QStringLiteral("复制成功"));
+    QMessageBox::information(from ? from : &window_, QStringLiteral("提示"), QStringLiteral("复制成功"));
 }
 
 QString NameActions::searchUrl(const QString &name, QString *why) const {
@@ -311,6 +320,13 @@ QString NameActions::selectedName(Source source) const {
     return list->model()->index(rows.first().row(), column).data().toString();
 }
 
+QWidget *NameActions::messageParent(Source source) const {
+    // The filter windows' lists come first, as in sourceList().
+    if (QAbstractItemView *list = sourceList(source))
+        return list->window();
+    return &window_;
+}
+
 QMenu *NameActions::contextMenu(Source source) {
     QPointer<QMenu> &slot = menus_[source == Source::MainWindow ? 0 : 1];
     if (slot)
@@ -328,9 +344,9 @@ QMenu *NameActions::contextMenu(Source source) {
     connect(menu->addAction(QStringLiteral("名字评分")), &QAction::triggered, this,
             act([this](const QString &n) { showReport(n); }));
     connect(menu->addAction(QStringLiteral("复制此名")), &QAction::triggered, this,
-            act([this](const QString &n) { copyName(n); }));
+            act([this, source](const QString &n) { copyName(n, messageParent(source)); }));
     connect(menu->addAction(QStringLiteral("加入自选")), &QAction::triggered, this,
-            act([this](const QString &n) { addFavourite(n, true); }));
+            act([this, source](const QString &n) { addFavourite(n, true, messageParent(source)); }));
     connect(menu->addAction(QStringLiteral("查看自选")), &QAction::triggered, this, [this] { openFavourites(); });
     connect(menu->addAction(QStringLiteral("so搜同名")), &QAction::triggered, this,
             act([this, source](const QString &n) { searchName(n, source == Source::MainWindow); }));
@@ -352,27 +368,54 @@ void NameActions::attachList(QAbstractItemView *list, Source source) {
         if (!name.isEmpty())
             showReport(name);
     });
-    if (source == Source::MainWindow)
+    if (source == Source::MainWindow) {
         connect(list, &QAbstractItemView::clicked, this,
                 [this, list](const QModelIndex &index) { showPanel(list, index); });
+        // Once shown, the panel follows the current row (mouse, keys, scrolling) or hides.
+        const auto follow = [this, list] {
+            auto *panel = window_.findChild<QFrame *>(QStringLiteral("图片框1"));
+            if (panel && panel->isVisible())
+                showPanel(list, list->currentIndex());
+        };
+        connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, follow);
+        connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, follow);
+        connect(list->model(), &QAbstractItemModel::modelReset, this, [this] {
+            if (auto *panel = window_.findChild<QFrame *>(QStringLiteral("图片框1")))
+                panel->hide();
+        });
+    }
 }
 
 void NameActions::showPanel(QAbstractItemView *list, const QModelIndex &index) {
     auto *panel = window_.findChild<QFrame *>(QStringLiteral("图片框1"));
-    if (!panel || !index.isValid())
+    if (!panel)
         return;
-    // Beside the clicked row, at the right edge of the list.
-    const QRect row = list->visualRect(index);
-    const QPoint at =
-        list->viewport()->mapTo(&window_, QPoint(list->viewport()->width() - panel->width() - 8, row.bottom() + 2));
-    panel->move(at.x(), std::min(at.y(), window_.height() - panel->height() - 4));
+    QWidget *viewport = list->viewport();
+    const QRect row = index.isValid() ? list->visualRect(index.siblingAtColumn(0)) : QRect();
+    if (!index.isValid() || !list->isVisible() || row.bottom() < 0 || row.top() > viewport->height()) {
+        panel->hide();
+        return;
+    }
+    panel->adjustSize();
+    // Right-aligned up to the score column (the last one), so the score stays in sight.
+    int right = viewport->width();
+    const int columns = list->model()->columnCount();
+    if (auto *table = qobject_cast<QTableView *>(list); table && columns > 1)
+        right = std::min(right, table->columnViewportPosition(columns - 1));
+    const int x = std::max(0, right - panel->width() - 6);
+    // Under the row, or over it when the list ends first.
+    int y = row.bottom() + 2;
+    if (y + panel->height() > viewport->height())
+        y = std::max(0, row.top() - panel->height() - 2);
+    panel->move(viewport->mapTo(&window_, QPoint(x, y)));
     panel->raise();
     panel->show();
 }
 
 void NameActions::exportListCsv(QAbstractItemView *list) {
+    QWidget *parent = list->window(); // the window the user acted in
     const QString file =
-        chooseSaveFile(&window_, QStringLiteral("导出名字(电子表格)"),
+        chooseSaveFile(parent, QStringLiteral("导出名字(电子表格)"),
                        QStringLiteral("电子表格 (*.csv);;Excel 工作簿 (*.xlsx)"), QStringLiteral("csv"));
     if (file.isEmpty())
         return;
@@ -382,40 +425,85 @@ void NameActions::exportListCsv(QAbstractItemView *list) {
                         ? lists::writeWorkbook(path, rows)
                         : app::writeFileBytes(path, lists::csvText(rows));
     if (ok)
-        QMessageBox::information(&window_, QStringLiteral("特别提示"), QStringLiteral("导出成功　　"));
+        QMessageBox::information(parent, QStringLiteral("特别提示"), QStringLiteral("导出成功　　"));
     else
-        QMessageBox::warning(&window_, QStringLiteral("特别提示"), QStringLiteral("导出失败，无法写入文件：") + file);
+        QMessageBox::warning(parent, QStringLiteral("特别提示"), QStringLiteral("导出失败，无法写入文件：") + file);
 }
 
 void NameActions::exportListText(QAbstractItemView *list) {
-    const QString file = chooseSaveFile(&window_, QStringLiteral("导出名字(文本)"), QStringLiteral("文本文件 (*.txt)"),
+    QWidget *parent = list->window(); // the window the user acted in
+    const QString file = chooseSaveFile(parent, QStringLiteral("导出名字(文本)"), QStringLiteral("文本文件 (*.txt)"),
                                         QStringLiteral("txt"));
     if (file.isEmpty())
         return;
     const bool ok = app::writeFileBytes(file.toStdString(),
                                         lists::fixedWidthText(shownTitles(list->model()), shownRows(list->model())));
     if (ok)
-        QMessageBox::information(&window_, QStringLiteral("特别提示"), QStringLiteral("导出成功　　"));
+        QMessageBox::information(parent, QStringLiteral("特别提示"), QStringLiteral("导出成功　　"));
     else
-        QMessageBox::warning(&window_, QStringLiteral("特别提示"), QStringLiteral("导出失败，无法写入文件：") + file);
+        QMessageBox::warning(parent, QStringLiteral("特别提示"), QStringLiteral("导出失败，无法写入文件：") + file);
+}
+
+std::unique_ptr<QTextDocument> NameActions::printableDocument(const QTextDocument *page, QPrinter *printer) {
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    // Laid out at screen resolution on the page's size: the printer then scales it, so text sized
+    // in pixels keeps its size on paper instead of shrinking to the printer's dots.
+    std::unique_ptr<QTextDocument> doc(page->clone());
+    const qreal dpi = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInch() : 96;
+    const QRectF paint = printer->pageLayout().paintRect(QPageLayout::Point);
+    const QSizeF size(paint.width() * dpi / 72, paint.height() * dpi / 72);
+    doc->documentLayout()->setPaintDevice(nullptr);
+    doc->setPageSize(size);
+    // Tables wider than the page are fitted to it.
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        QTextTable *table = QTextCursor(b).currentTable();
+        if (!table)
+            continue;
+        QTextTableFormat f = table->format();
+        bool changed = false;
+        if (f.width().type() == QTextLength::FixedLength && f.width().rawValue() > size.width()) {
+            f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+            changed = true;
+        }
+        QList<QTextLength> columns = f.columnWidthConstraints();
+        qreal fixed = 0;
+        for (const QTextLength &c : columns)
+            fixed += c.type() == QTextLength::FixedLength ? c.rawValue() : 0;
+        if (fixed > size.width()) {
+            for (QTextLength &c : columns)
+                if (c.type() == QTextLength::FixedLength)
+                    c = QTextLength(QTextLength::PercentageLength, 100 * c.rawValue() / fixed);
+            f.setColumnWidthConstraints(columns);
+            changed = true;
+        }
+        if (changed)
+            table->setFormat(f);
+    }
+    QTextFrameFormat root = doc->rootFrame()->frameFormat();
+    root.setMargin(0);
+    doc->rootFrame()->setFrameFormat(root);
+    return doc;
 }
 
 void NameActions::printHtml(QTextBrowser *view, QPrinter *printer) {
-    view->print(printer);
+    printableDocument(view->document(), printer)->print(printer);
 }
 
 void NameActions::printPreview(QTextBrowser *view, QWidget *parent) {
-    QPrintPreviewDialog dialog(parent);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, view, [view](QPrinter *p) { view->print(p); });
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, parent);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, view, [view](QPrinter *p) { printHtml(view, p); });
     dialog.resize(900, 700);
     dialog.exec();
 }
 
 void NameActions::printWithDialog(QTextBrowser *view, QWidget *parent) {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() == QDialog::Accepted)
-        view->print(&printer);
+        printHtml(view, &printer);
 }
 
 } // namespace divuza::ui

@@ -8,12 +8,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QAbstractItemView;
 class QMenu;
 class QPrinter;
 class QTextBrowser;
+class QTextDocument;
 
 namespace divuza::ui {
 
@@ -46,9 +48,10 @@ public:
     QString reportSurname() const { return reportSurname_; }
 
     /// Adds a name to the favourites with its reading; with `confirm`, says so in a message.
-    bool addFavourite(const QString &fullName, bool confirm);
+    /// Messages go over `from`, the window the user acted in (the main window when null).
+    bool addFavourite(const QString &fullName, bool confirm, QWidget *from = nullptr);
     FavouritesWindow *openFavourites();
-    void copyName(const QString &name);
+    void copyName(const QString &name, QWidget *from = nullptr);
     /// Opens the browser on the same-name search; `checkOnline` first tests the connection.
     void searchName(const QString &name, bool checkOnline);
     NameAttributesWindow *openNameAttributes();
@@ -88,11 +91,18 @@ public:
 
     /// Prints an HTML view's page on a printer (print preview and "打印" use it).
     static void printHtml(QTextBrowser *view, QPrinter *printer);
+    /// The page laid out for printing on A4 (margins, tables fitted to the page width); the
+    /// printer gets the page size and margins.
+    static std::unique_ptr<QTextDocument> printableDocument(const QTextDocument *page, QPrinter *printer);
     static void printPreview(QTextBrowser *view, QWidget *parent);
     static void printWithDialog(QTextBrowser *view, QWidget *parent);
 
-private:
+    /// Places the panel "图片框1" beside a row of a main-window list, clear of the score column
+    /// (hidden when the row is out of sight).
     void showPanel(QAbstractItemView *list, const QModelIndex &index);
+
+private:
+    QWidget *messageParent(Source source) const;
 
     MainWindow &window_;
     QPointer<ScoreWindow> score_;

@@ -2,6 +2,7 @@
 
 #include "app/program_state.h"
 #include "lists/name_rows.h"
+#include "ui/lists/filter_buttons.h"
 #include "ui/shell/main_window.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
@@ -11,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -21,7 +24,6 @@ NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent
     setObjectName(QStringLiteral("查看各名字属性"));
     setWindowTitle(QStringLiteral("查看各名字属性"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(786, 573);
     auto *layout = new QVBoxLayout(this);
     list_ = new NameListView(QStringLiteral("超级列表框查看各名字属性"), false, this);
     layout->addWidget(list_, 1);
@@ -32,8 +34,8 @@ NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent
         row->addWidget(b);
         return b;
     };
-    add("超吉筛选", "超[吉]筛选");
-    add("超级筛选", "超级筛选");
+    connectFilterButton(add("超吉筛选", "超[吉]筛选"), actions_.window(), FilterKind::Auspicious);
+    connectFilterButton(add("超级筛选", "超级筛选"), actions_.window(), FilterKind::Super);
     QPushButton *sheet = add("导出名字(电子表格)", "导出名字(电子表格)");
     QPushButton *text = add("导出名字(文本)", "导出名字(文本)");
     row->addStretch();
@@ -41,6 +43,7 @@ NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent
     connect(sheet, &QPushButton::clicked, this, [this] { actions_.exportListCsv(list_); });
     connect(text, &QPushButton::clicked, this, [this] { actions_.exportListText(list_); });
     actions_.attachList(list_, NameActions::Source::Attributes);
+    fitColumns();
 
     if (db::Database *db = actions_.window().database())
         pending_ = lists::storedNames(*db, toGbk(actions_.currentSurname()).value_or(std::string()));
@@ -72,6 +75,18 @@ void NameAttributesWindow::addSlice() {
         pending_.clear();
         emit filled();
     }
+}
+
+void NameAttributesWindow::fitColumns() {
+    // Wide enough for every column, the score included, as far as the screen allows.
+    int width = 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width() + 8;
+    for (int c = 0; c < list_->names()->columnCount(); ++c)
+        width += list_->columnWidth(c);
+    const QMargins m = layout()->contentsMargins();
+    QSize size(std::max(786, width + m.left() + m.right()), 573);
+    if (const QScreen *s = screen())
+        size = size.boundedTo(s->availableGeometry().size() - QSize(16, 48));
+    resize(size);
 }
 
 void NameAttributesWindow::closeEvent(QCloseEvent *event) {

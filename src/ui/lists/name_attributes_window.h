@@ -32,6 +32,7 @@ protected:
 
 private:
     void addSlice();
+    void fitColumns();
 
     NameActions &actions_;
     NameListView *list_;

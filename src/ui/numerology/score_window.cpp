@@ -64,7 +64,7 @@ ScoreWindow::ScoreWindow(NameActions &actions, const std::filesystem::path &data
             if (actions_.characterPage)
                 view_->setHtml(actions_.characterPage(b->text()));
         });
-    connect(keep, &QPushButton::clicked, this, [this] { actions_.addFavourite(actions_.reportName(), true); });
+    connect(keep, &QPushButton::clicked, this, [this] { actions_.addFavourite(actions_.reportName(), true, this); });
     connect(preview, &QPushButton::clicked, this, [this] { NameActions::printPreview(view_, this); });
     connect(print, &QPushButton::clicked, this, [this] { NameActions::printWithDialog(view_, this); });
 }

@@ -68,6 +68,14 @@ private:
     std::function<void()> f_;
 };
 
+/// True when every character of the surname (spaces aside) is a Chinese character.
+bool surnameLooksChinese(const QString &surname) {
+    for (const QChar c : surname)
+        if (!c.isSpace() && c.script() != QChar::Script_Han)
+            return false;
+    return true;
+}
+
 } // namespace
 
 BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(window) {
@@ -97,6 +105,7 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     surname_ = new QLineEdit(page);
     surname_->setObjectName(QStringLiteral("编辑框姓氏"));
     surname_->setPlaceholderText(QStringLiteral("单姓或复姓，如 李、欧阳"));
+    surname_->setMinimumWidth(surname_->fontMetrics().horizontalAdvance(surname_->placeholderText()) + 40);
     surname_->setMaxLength(8);
     form->addWidget(surname_, row, 1);
     auto *sexRow = new QHBoxLayout();
@@ -434,6 +443,19 @@ bool BabyPage::save() {
     for (auto [text, box] : {std::pair{surname_->text(), surname_}, std::pair{fixedChar_->text(), fixedChar_}})
         if (!toGbkOrWarn(text, parent, box))
             return false;
+    if (!surnameLooksChinese(surname_->text())) {
+        // Allowed by the rules, but most likely a slip: the user decides.
+        const auto answer = QMessageBox::question(
+            parent, QStringLiteral("提示"),
+            QStringLiteral("宝宝姓氏“%1”中有非汉字的字符，姓氏应为汉字，否则无法按笔画评分。\n仍要保存吗？")
+                .arg(surname_->text().trimmed()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            surname_->setFocus();
+            surname_->selectAll();
+            return false;
+        }
+    }
     app::BabyProfile p = profile();
     if (const auto refusal = app::checkProfile(p)) {
         QMessageBox::warning(parent, QStringLiteral("提示"), gbkText(refusal->message));

@@ -1,6 +1,8 @@
 // divuza: the desktop app.
 #include "app/startup.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/skins.h"
+#include "ui/shell/translations.h"
 #include "ui/widgets/text.h"
 
 #include <QApplication>
@@ -32,6 +34,7 @@ int main(int argc, char **argv) {
     }
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("divuza"));
+    divuza::ui::installQtTranslations(qapp);
     for (const char *family : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei"})
         if (QFontDatabase::hasFamily(QString::fromUtf8(family))) {
             QFont f(QString::fromUtf8(family));
@@ -45,6 +48,7 @@ int main(int argc, char **argv) {
                                  ui::fromGbk(app::temporaryFolderMessage()));
         return 0;
     }
+    ui::applySkin(0);
     ui::MainWindow window;
     window.show();
     return qapp.exec();

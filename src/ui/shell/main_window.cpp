@@ -5,6 +5,7 @@
 #include "ui/shell/baby_page.h"
 #include "tools/surname_origin.h"
 #include "ui/shell/pages.h"
+#include "ui/shell/skins.h"
 #include "ui/widgets/text.h"
 
 #include <QMessageBox>
@@ -17,8 +18,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -27,6 +32,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace divuza::ui {
 namespace {
@@ -39,19 +46,41 @@ const char *const kPageTitles[] = {"0模式选择", "1宝宝信息设置", "2生
 const char *const kToolTitles[] = {"黄道吉日", "节日大全", "生男生女",   "血型配对", "2015年生肖运程", "生肖纪年对照表",
                                    "指纹预测", "星座配对", "汉字字典", "号码分析", "生肖配对",       "姓氏起源"};
 
+/// The Ziwei button's icon: a star in a violet disc (the style's own file icon looked disabled).
+QIcon starChartIcon() {
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x4a, 0x23, 0x7a), 3));
+    p.setBrush(QColor(0x7b, 0x3f, 0xb5));
+    p.drawEllipse(QRectF(3, 3, 58, 58));
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 ? 10.5 : 25, a = M_PI / 2 + i * M_PI / 5;
+        star << QPointF(32 + r * std::cos(a), 33 - r * std::sin(a));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xff, 0xd8, 0x4d));
+    p.drawPolygon(star);
+    return QIcon(pixmap);
+}
+
 const QString kTip = QStringLiteral("提示：双击名字可以看到详细解释  右键点击可以使用更多的功能");
 
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("窗口"));
-    resize(1120, 720);
     buildToolBar();
     buildPages();
     buildFloatingControls();
     buildToolsPage();
     baby_ = new BabyPage(*this, page(1));
     installPages(*this);
+    buildSkinButton();
+    floatProgressBox();
+    fitToScreen();
 
     // Created: launcher, caption, random generator and lock, page 0, status texts.
     app::writeLauncher(QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation).toStdString(),
@@ -89,7 +118,7 @@ void MainWindow::buildToolBar() {
     };
     for (const Button &b : buttons) {
         const QString text = QString::fromUtf8(b.text);
-        QAction *a = toolBar_->addAction(style()->standardIcon(b.icon), text);
+        QAction *a = toolBar_->addAction(b.page == 8 ? starChartIcon() : style()->standardIcon(b.icon), text);
         a->setObjectName(text);
         if (b.page >= 0)
             connect(a, &QAction::triggered, this, [this, p = b.page] { showPage(p); });
@@ -108,18 +137,34 @@ void MainWindow::buildPages() {
     tabs_->setObjectName(QStringLiteral("高级选择夹1"));
     tabs_->setDocumentMode(false);
     for (const char *title : kPageTitles) {
-        auto *pageWidget = new QWidget(tabs_);
+        // Each page scrolls when it needs more room than the screen gives, so the window always fits.
+        auto *scroll = new QScrollArea(tabs_);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto *pageWidget = new QWidget(scroll);
         pageWidget->setObjectName(QString::fromUtf8(title));
+        scroll->setWidget(pageWidget);
+        pages_.push_back(pageWidget);
         auto *pageLayout = new QVBoxLayout(pageWidget);
         pageLayout->setContentsMargins(9, 9, 9, 9);
-        tabs_->addTab(pageWidget, QString::fromUtf8(title));
+        tabs_->addTab(scroll, QString::fromUtf8(title));
     }
     layout->addWidget(tabs_, 1);
 
     usageLabel_ = new QLabel(kTip, central);
     usageLabel_->setObjectName(QStringLiteral("标签使用提示"));
     usageLabel_->setStyleSheet(QStringLiteral("color: #8a5a00;"));
-    layout->addWidget(usageLabel_);
+    // Two slots of one line each, above and under the tabs; the tip moves between them and the
+    // tabs stay where they are.
+    for (int i = 0; i < 2; ++i) {
+        usageSlots_[i] = new QWidget(central);
+        auto *slot = new QVBoxLayout(usageSlots_[i]);
+        slot->setContentsMargins(0, 0, 0, 0);
+        usageSlots_[i]->setFixedHeight(usageLabel_->sizeHint().height());
+    }
+    layout->insertWidget(0, usageSlots_[0]);
+    layout->addWidget(usageSlots_[1]);
+    usageSlots_[1]->layout()->addWidget(usageLabel_);
     setCentralWidget(central);
     connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::onPageChanged);
 
@@ -199,13 +244,87 @@ void MainWindow::setStatusText(int part, const QString &text) {
         statusParts_[part - 1]->setText(text);
 }
 
-QWidget *MainWindow::page(int index) const { return tabs_->widget(index); }
+QWidget *MainWindow::page(int index) const {
+    return index >= 0 && index < static_cast<int>(pages_.size()) ? pages_[static_cast<size_t>(index)] : nullptr;
+}
 
 void MainWindow::showPage(int index) { tabs_->setCurrentIndex(index); }
 
 void MainWindow::onPageChanged(int index) {
-    usageLabel_->setVisible(index == 0);
+    // The usage tip sits under the mode page and above the tabs on every other page.
+    usageSlots_[index == 0 ? 1 : 0]->layout()->addWidget(usageLabel_);
+    usageLabel_->show();
     namePanel_->hide();
+}
+
+void MainWindow::buildSkinButton() {
+    auto *row = new QHBoxLayout();
+    row->addStretch();
+    auto *skins = new QPushButton(QStringLiteral("更换皮肤"), page(0));
+    skins->setObjectName(QStringLiteral("按钮5"));
+    row->addWidget(skins);
+    static_cast<QVBoxLayout *>(page(0)->layout())->addLayout(row);
+    connect(skins, &QPushButton::clicked, this, [this] {
+        if (!skinWindow_)
+            skinWindow_ = new SkinWindow(this);
+        skinWindow_->show();
+        skinWindow_->raise();
+        skinWindow_->activateWindow();
+    });
+}
+
+void MainWindow::floatProgressBox() {
+    // The run's progress box floats over the foot of the pages, so a run never grows the window.
+    progressBox_ = findChild<QWidget *>(QStringLiteral("分组框19"));
+    if (!progressBox_)
+        return;
+    if (auto *layout = centralWidget()->layout())
+        layout->removeWidget(progressBox_);
+    progressBox_->setParent(centralWidget());
+    progressBox_->setAutoFillBackground(true);
+    progressBox_->installEventFilter(this);
+    placeFloating();
+}
+
+void MainWindow::placeFloating() {
+    if (!progressBox_)
+        return;
+    const QRect area = tabs_->geometry();
+    const int width = std::min(area.width() - 24, std::max(progressBox_->sizeHint().width(), area.width() * 2 / 3));
+    const int height = progressBox_->sizeHint().height();
+    progressBox_->setGeometry(area.left() + (area.width() - width) / 2, area.bottom() - height - 48, width, height);
+    progressBox_->raise();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == progressBox_ && event->type() == QEvent::Show)
+        placeFloating();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    placeFloating();
+}
+
+void MainWindow::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    // Maximising or restoring returns to the mode page; a drag of the border keeps the page in use.
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto old = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+        if ((old ^ windowState()) & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            showPage(0);
+    }
+}
+
+void MainWindow::fitToScreen() {
+    // The built size, made smaller where the screen is: the whole window and its frame stay on it.
+    QSize size(1120, 700);
+    if (const QScreen *s = screen()) {
+        const QRect free = s->availableGeometry();
+        size = size.boundedTo(QSize(free.width() - 16, free.height() - 48));
+    }
+    resize(size);
 }
 
 void MainWindow::showEvent(QShowEvent *event) {

@@ -5,7 +5,10 @@
 
 #include <QMainWindow>
 
+#include <QPointer>
+
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QListWidget;
@@ -49,6 +52,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildToolBar();
@@ -56,16 +62,24 @@ private:
     void buildFloatingControls();
     void buildToolsPage();
     void onPageChanged(int index);
+    void buildSkinButton();
+    void floatProgressBox();
+    void placeFloating();
+    void fitToScreen();
 
     QTabWidget *tabs_ = nullptr;
+    std::vector<QWidget *> pages_; // inside the tabs' scroll areas
     QTabWidget *toolTabs_ = nullptr;
     QListWidget *toolMenu_ = nullptr;
     QToolBar *toolBar_ = nullptr;
     QLabel *statusParts_[2] = {nullptr, nullptr};
     QLabel *usageLabel_ = nullptr;
+    QWidget *usageSlots_[2] = {nullptr, nullptr};
     QProgressBar *exportProgress_ = nullptr;
     QFrame *namePanel_ = nullptr;
     BabyPage *baby_ = nullptr;
+    QWidget *progressBox_ = nullptr;
+    QPointer<QWidget> skinWindow_;
     bool activated_ = false;
     app::StartResult start_;
     std::optional<db::Database> database_;
