@@ -1,12 +1,12 @@
 // divuza-cli generate / combine: name generation runs as the window makes them.
 #include "app/baby_profile.h"
-#include "text/gbk_text.h"
 #include "app/program_state.h"
 #include "calendar/birth_chart.h"
 #include "cli/commands.h"
 #include "db/database.h"
 #include "generation/engine.h"
 #include "numerology/characters.h"
+#include "text/gbk_text.h"
 
 #include <cstdlib>
 #include <random>
@@ -16,30 +16,6 @@ namespace {
 
 using generation::Mode;
 using generation::NameCandidate;
-
-
-void printRows(Context &ctx, const std::vector<NameCandidate> &rows, bool json) {
-    if (json) {
-        std::fprintf(ctx.out, "[");
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const auto &r = rows[i];
-            std::fprintf(ctx.out,
-                         "%s\n  {\"序号\": %zu, \"名字\": %s, \"汉字拼音\": %s, \"汉字五行\": %s, \"汉字笔画\": %s, "
-                         "\"康熙笔画\": %s, \"五格\": %s, \"评分\": %d}",
-                         i ? "," : "", i + 1, jsonString(r.fullName).c_str(), jsonString(r.pinyin).c_str(),
-                         jsonString(r.elements).c_str(), jsonString(r.strokes).c_str(),
-                         jsonString(r.kangxiStrokes).c_str(), jsonString(r.grids).c_str(), r.score);
-        }
-        std::fprintf(ctx.out, "%s]\n", rows.empty() ? "" : "\n");
-        return;
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto &r = rows[i];
-        std::fprintf(ctx.out, "%zu\t%s\t%s\t%s\t%s\t%s\t%s\t%d\n", i + 1, utf8(r.fullName).c_str(),
-                     utf8(r.pinyin).c_str(), utf8(r.elements).c_str(), utf8(r.strokes).c_str(),
-                     utf8(r.kangxiStrokes).c_str(), utf8(r.grids).c_str(), r.score);
-    }
-}
 
 std::mt19937 makeRng(const Args &args) {
     const std::string seed = optionValue(args, "--seed");
@@ -66,7 +42,7 @@ int cmdGenerate(const Args &args, Context &ctx) {
     const std::string sex = optionValue(args, "--sex", "男");
     const std::string length = optionValue(args, "--length", "3");
     const std::string modeName = optionValue(args, "--mode", "经典");
-    Mode mode = modeName == "经典" ? Mode::Classic
+    Mode mode = modeName == "经典"   ? Mode::Classic
                 : modeName == "高分" ? Mode::HighScore
                 : modeName == "明星" ? Mode::Star
                                      : Mode::None;
@@ -102,8 +78,8 @@ int cmdGenerate(const Args &args, Context &ctx) {
             std::fprintf(ctx.err, "--auto-favourable 的格式是 \"YYYY-MM-DD HH\"\n");
             return 2;
         }
-        const std::string favourable = calendar::favourableFromBirthTexts(
-            std::to_string(y), std::to_string(mo), std::to_string(d), std::to_string(h));
+        const std::string favourable = calendar::favourableFromBirthTexts(std::to_string(y), std::to_string(mo),
+                                                                          std::to_string(d), std::to_string(h));
         if (favourable.empty()) {
             std::fprintf(ctx.err, "出生时间无效或超出历法范围: %s\n", birth.c_str());
             return 2;
@@ -126,8 +102,8 @@ int cmdGenerate(const Args &args, Context &ctx) {
     options.fixedCharacter = p.fixedCharacter;
     options.elements = p.elements;
     const std::string attemptsText = optionValue(args, "--attempts");
-    const long attempts = attemptsText.empty() ? (mode == Mode::Classic ? 5000 : 2000)
-                                               : std::strtol(attemptsText.c_str(), nullptr, 10);
+    const long attempts =
+        attemptsText.empty() ? (mode == Mode::Classic ? 5000 : 2000) : std::strtol(attemptsText.c_str(), nullptr, 10);
     std::mt19937 rng = makeRng(args);
     std::vector<NameCandidate> rows;
     db::Database::Transaction tx(*db);
@@ -144,7 +120,7 @@ int cmdGenerate(const Args &args, Context &ctx) {
         std::fprintf(ctx.err, "保存名字失败: %s\n", db->lastError().c_str());
         return 1;
     }
-    printRows(ctx, rows, hasFlag(args, "--json"));
+    printNameRows(ctx, rows, hasFlag(args, "--json"));
     return 0;
 }
 
@@ -167,15 +143,47 @@ int cmdCombine(const Args &args, Context &ctx) {
         generation::scoreAndStore(*db, rows.back());
     }
     tx.commit();
-    printRows(ctx, rows, hasFlag(args, "--json"));
+    printNameRows(ctx, rows, hasFlag(args, "--json"));
     return 0;
 }
 
 const bool registered =
-    registerCommand({"generate",
-                     "generate --surname 姓 --sex 男|女 --length 2|3|4 --mode 经典|高分|明星 [...]  生成名字并存入数据库",
-                     cmdGenerate}) &&
+    registerCommand(
+        {"generate",
+         "generate --surname 姓 --sex 男|女 --length 2|3|4 --mode 经典|高分|明星 [...]  生成名字并存入数据库",
+         cmdGenerate}) &&
     registerCommand({"combine", "combine --surname 姓 --chars 文字 [--json]   组合模式取名", cmdCombine});
 
 } // namespace
+
+void printNameRows(Context &ctx, const std::vector<NameCandidate> &rows, bool json, const ExtraCells &extra) {
+    auto extras = [&](size_t i) { return extra ? extra(i) : std::vector<std::pair<std::string, std::string>>{}; };
+    if (json) {
+        std::fprintf(ctx.out, "[");
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto &r = rows[i];
+            std::fprintf(ctx.out,
+                         "%s\n  {\"序号\": %zu, \"名字\": %s, \"汉字拼音\": %s, \"汉字五行\": %s, \"汉字笔画\": %s, "
+                         "\"康熙笔画\": %s, \"五格\": %s, \"评分\": %d",
+                         i ? "," : "", i + 1, jsonString(r.fullName).c_str(), jsonString(r.pinyin).c_str(),
+                         jsonString(r.elements).c_str(), jsonString(r.strokes).c_str(),
+                         jsonString(r.kangxiStrokes).c_str(), jsonString(r.grids).c_str(), r.score);
+            for (const auto &[key, value] : extras(i))
+                std::fprintf(ctx.out, ", \"%s\": %s", key.c_str(), jsonString(value).c_str());
+            std::fprintf(ctx.out, "}");
+        }
+        std::fprintf(ctx.out, "%s]\n", rows.empty() ? "" : "\n");
+        return;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto &r = rows[i];
+        std::fprintf(ctx.out, "%zu\t%s\t%s\t%s\t%s\t%s\t%s\t%d", i + 1, utf8(r.fullName).c_str(),
+                     utf8(r.pinyin).c_str(), utf8(r.elements).c_str(), utf8(r.strokes).c_str(),
+                     utf8(r.kangxiStrokes).c_str(), utf8(r.grids).c_str(), r.score);
+        for (const auto &cell : extras(i))
+            std::fprintf(ctx.out, "\t%s", utf8(cell.second).c_str());
+        std::fprintf(ctx.out, "\n");
+    }
+}
+
 } // namespace divuza::cli
