@@ -14,7 +14,9 @@ using divuza::testing::TestDir;
 namespace fs = std::filesystem;
 
 namespace {
-void touch(const fs::path &p) { std::ofstream(p).put('x'); }
+void touch(const fs::path &p) {
+    std::ofstream(p).put('x');
+}
 
 std::vector<std::string> tableNames(db::Database &db) {
     std::vector<std::string> names;
@@ -113,9 +115,11 @@ TEST(Database, OlderReferenceDataIsReplacedAndUserTablesKept) {
         auto db = db::Database::open(file);
         ASSERT_TRUE(db);
         ASSERT_TRUE(db::createSchema(*db));
-        ASSERT_TRUE(db->exec("INSERT INTO 生成名字 (名字, 评分, 模式, 姓氏) VALUES (?, ?, ?, ?)", {"李明轩", 100, "经典", "李"}));
+        ASSERT_TRUE(db->exec("INSERT INTO 生成名字 (名字, 评分, 模式, 姓氏) VALUES (?, ?, ?, ?)",
+                             {"李明轩", 100, "经典", "李"}));
         ASSERT_TRUE(db->exec("INSERT INTO 自选列表 (名字, 文件名) VALUES (?, ?)", {"李明轩", "limingxuan.htm"}));
         ASSERT_TRUE(db->exec("INSERT INTO N81 (num, jx) VALUES (?, ?)", {"1", "旧"}));
+        ASSERT_TRUE(db->exec("DROP TABLE 诗集")); // written by a version before the table came
         ASSERT_TRUE(db::setDataVersion(*db, db::kShippedDataVersion - 1));
     }
     EXPECT_EQ(app::ensureDatabase(dir.path(), app::packedDatabase(), db::kShippedDataVersion),
@@ -123,6 +127,7 @@ TEST(Database, OlderReferenceDataIsReplacedAndUserTablesKept) {
     auto db = db::Database::open(file);
     EXPECT_EQ(db->queryOne("SELECT count(*) FROM N81")->integer(0), 81);
     EXPECT_EQ(db->queryOne("SELECT jx FROM N81 WHERE num = ?", {"1"})->text(0), "大吉");
+    EXPECT_GT(db->queryOne("SELECT count(*) FROM 诗集")->integer(0), 13000);
     EXPECT_EQ(db->queryOne("SELECT count(*) FROM 生成名字")->integer(0), 1);
     EXPECT_EQ(db->queryOne("SELECT 文件名 FROM 自选列表")->text(0), "limingxuan.htm");
     EXPECT_EQ(db::dataVersion(*db), db::kShippedDataVersion);

@@ -9,10 +9,10 @@
 #include "numerology/characters.h"
 #include "numerology/score_report.h"
 #include "ui/lists/favourites_window.h"
-#include "ui/shell/main_window.h"
 #include "ui/lists/name_attributes_window.h"
 #include "ui/lists/name_list.h"
 #include "ui/numerology/score_window.h"
+#include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
 #include <QAbstractItemView>
@@ -123,7 +123,6 @@ QString defaultCharacterPage(const QString &character) {
 
 } // namespace
 
-
 NameActions::NameActions(MainWindow &window) : QObject(&window), window_(window) {
     setObjectName(QStringLiteral("NameActions"));
     characterPage = defaultCharacterPage;
@@ -177,7 +176,7 @@ QString NameActions::currentSurname() const {
     return box ? box->text().remove(QLatin1Char(' ')) : QString();
 }
 
-bool NameActions::showReport(const QString &fullName, const QString &surname, bool show) {
+bool NameActions::showReport(const QString &fullName, const QString &surname, bool show, const QString &source) {
     const QString name = QString(fullName).remove(QLatin1Char(' '));
     const QString split = surname.isEmpty() ? currentSurname() : QString(surname).remove(QLatin1Char(' '));
     const auto nameGbk = toGbkOrWarn(name, &window_);
@@ -193,6 +192,7 @@ bool NameActions::showReport(const QString &fullName, const QString &surname, bo
         return false;
     }
     reportName_ = name;
+    reportSource_ = source;
     reportSurname_ = name.startsWith(split) ? split : name.left(1);
     if (auto *label = window_.findChild<QLabel *>(QStringLiteral("完整名字")))
         label->setText(name);
@@ -421,8 +421,8 @@ void NameActions::exportListText(QAbstractItemView *list) {
                                         QStringLiteral("txt"));
     if (file.isEmpty())
         return;
-    const bool ok = app::writeFileBytes(
-        file.toStdString(), lists::fixedWidthText(shownTitles(list->model()), shownRows(list->model())));
+    const bool ok = app::writeFileBytes(file.toStdString(),
+                                        lists::fixedWidthText(shownTitles(list->model()), shownRows(list->model())));
     if (ok)
         QMessageBox::information(&window_, QStringLiteral("特别提示"), QStringLiteral("导出成功　　"));
     else
