@@ -97,7 +97,7 @@ QString markedLine(const generation::VerseName &n) {
 PoetryWindow::PoetryWindow(MainWindow &window) : QWidget(&window, Qt::Window), window_(window) {
     setObjectName(kTitle);
     setWindowTitle(kTitle);
-    resize(1100, 720);
+    resize(1240, 760);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     tabs_ = new QTabWidget(this);
@@ -175,9 +175,11 @@ QWidget *PoetryWindow::buildPoemTab() {
     tickGroup_ = new QGroupBox(QStringLiteral("4、请选择下面诗词中的单字"), page);
     tickGroup_->setObjectName(QStringLiteral("分组框3"));
     auto *tickLayout = new QVBoxLayout(tickGroup_);
-    tickLayout->addWidget(new QLabel(QStringLiteral("选好后，请点【确认选中】"), tickGroup_));
+    poemHeading_ = new QLabel(tickGroup_);
+    tickLayout->addWidget(poemHeading_);
     auto *scroll = new QScrollArea(tickGroup_);
     scroll->setWidgetResizable(true);
+    scroll->setMinimumHeight((fontMetrics().height() + 10) * 8); // eight verse lines without scrolling
     tickGrid_ = new QWidget(scroll);
     tickLayout_ = new QGridLayout(tickGrid_);
     tickLayout_->setHorizontalSpacing(6);
@@ -195,7 +197,7 @@ QWidget *PoetryWindow::buildPoemTab() {
     tickButtons->addWidget(confirm);
     tickLayout->addLayout(tickButtons);
     tickGroup_->hide();
-    right->addWidget(tickGroup_, 3);
+    right->addWidget(tickGroup_, 5);
     connect(all, &QPushButton::clicked, this, [this] { tickAll(true); });
     connect(none, &QPushButton::clicked, this, [this] { tickAll(false); });
     connect(confirm, &QPushButton::clicked, this, &PoetryWindow::confirmTicked);
@@ -235,7 +237,12 @@ QWidget *PoetryWindow::buildPoemTab() {
 
     results_ = new NameListView(QStringLiteral("超级列表框3"), false, page);
     results_->names()->setSourceColumn(true);
-    results_->setColumnWidth(8, fontMetrics().horizontalAdvance(QStringLiteral("汉")) * 24);
+    {
+        const int unit = fontMetrics().horizontalAdvance(QStringLiteral("汉"));
+        const int widths[] = {3, 5, 9, 6, 6, 6, 8, 3}; // narrower than the main lists: "出处" needs the room
+        for (int c = 0; c < 8; ++c)
+            results_->setColumnWidth(c, widths[c] * unit);
+    }
     right->addWidget(results_, 4);
     attachNameMenu(results_, 1, 8);
     NameActions *actions = NameActions::of(window_);
@@ -376,7 +383,8 @@ void PoetryWindow::showPoem(const QString &poet, const QString &title) {
         return;
     poemPoet_ = poem->poet;
     poemTitle_ = poem->title;
-    tickGroup_->setTitle(QStringLiteral("4、请选择下面诗词中的单字  《") + fromGbk(poem->title) + QStringLiteral("》"));
+    poemHeading_->setText(fromGbk(poem->poet) + QStringLiteral("《") + fromGbk(poem->title) +
+                          QStringLiteral("》　　选好后，请点【确认选中】"));
     tickGroup_->show();
     int row = 0;
     for (const std::string &line : generation::verseLines(poem->verse)) {
@@ -539,7 +547,7 @@ void PoetryWindow::proposeVerseNames() {
                     verseList_->setItem(i, 4, new QTableWidgetItem(fromGbk(n.line)));
                     auto *label = new QLabel(markedLine(n));
                     label->setTextFormat(Qt::RichText);
-                    label->setAutoFillBackground(false);
+                    label->setAttribute(Qt::WA_TransparentForMouseEvents); // clicks select the row
                     verseList_->setCellWidget(i, 4, label);
                     verseList_->item(i, 4)->setForeground(Qt::transparent);
                 }

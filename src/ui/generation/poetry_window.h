@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -73,6 +74,7 @@ private:
     QButtonGroup *dynasties_ = nullptr;
     QTableWidget *poets_ = nullptr, *titles_ = nullptr;
     QGroupBox *tickGroup_ = nullptr;
+    QLabel *poemHeading_ = nullptr;
     QWidget *tickGrid_ = nullptr;
     QGridLayout *tickLayout_ = nullptr;
     std::vector<QCheckBox *> boxes_;
