@@ -184,10 +184,11 @@ TEST(VerseNames, TwoCharactersInOrderFromTheirLine) {
                                         : std::string(collection) == "全部" ? poem->dynasty
                                                                             : "先秦";
             EXPECT_EQ(poem->dynasty, dynasty);
-            if (std::string(collection) == "诗经")
+            if (std::string(collection) == "诗经") {
                 EXPECT_EQ(n.poet, "佚名");
-            if (std::string(collection) == "楚辞")
+            } else if (std::string(collection) == "楚辞") {
                 EXPECT_NE(n.poet, "佚名");
+            }
         }
         if (o.collection != PoemCollection::Shijing)
             continue;

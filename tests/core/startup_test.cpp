@@ -85,7 +85,8 @@ TEST(Database, FirstStartWritesDatabaseAndSecondLeavesItAlone) {
     {
         auto db = db::Database::open(first.databaseFile);
         ASSERT_TRUE(db);
-        std::vector<std::string> expected{"生成名字", "自选列表", "字典", "诗词", "N81", "SC", "姓氏起源", "汉字"};
+        std::vector<std::string> expected{"生成名字", "自选列表", "字典",     "诗词", "诗集",
+                                          "N81",      "SC",       "姓氏起源", "汉字"};
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(tableNames(*db), expected);
         auto cols = db->query("SELECT name FROM pragma_table_info('生成名字')");

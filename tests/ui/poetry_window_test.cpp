@@ -48,8 +48,13 @@ private slots:
         QVERIFY(p && p->isVisible());
         QVERIFY(!p->findChild<QPushButton *>(QStringLiteral("按钮5"))->isEnabled());
 
-        p->findChild<QPushButton *>(QStringLiteral("6.唐"))->click();
+        // The window opens on the poets of 唐; another dynasty and back.
         auto *poets = p->findChild<QTableWidget *>(QStringLiteral("超级列表框诗人"));
+        QVERIFY(rowOf(poets, QStringLiteral("李白")) >= 0);
+        p->findChild<QPushButton *>(QStringLiteral("1.先秦"))->click();
+        QCOMPARE(rowOf(poets, QStringLiteral("李白")), -1);
+        QVERIFY(rowOf(poets, QStringLiteral("屈原")) >= 0);
+        p->findChild<QPushButton *>(QStringLiteral("6.唐"))->click();
         const int libai = rowOf(poets, QStringLiteral("李白"));
         QVERIFY(libai >= 0);
         poets->setCurrentCell(libai, 1);

@@ -104,7 +104,7 @@ PoetryWindow::PoetryWindow(MainWindow &window) : QWidget(&window, Qt::Window), w
     tabs_->addTab(buildPoemTab(), QStringLiteral("诗词选字"));
     tabs_->addTab(buildVerseTab(), QStringLiteral("诗句取名"));
     layout->addWidget(tabs_);
-    showPoets("唐");
+    showPoets(QStringLiteral("唐"));
 }
 
 PoetryWindow::~PoetryWindow() {
@@ -140,7 +140,7 @@ QWidget *PoetryWindow::buildPoemTab() {
     }
     connect(dynasties_, &QButtonGroup::idClicked, this, [this](int id) {
         tickGroup_->hide();
-        showPoets(toGbk(QString::fromUtf8(kDynasties[id])).value_or(std::string()));
+        showPoets(QString::fromUtf8(kDynasties[id]));
     });
     left->addWidget(dynastyGroup);
     left->addWidget(new QLabel(QStringLiteral("2、选择一位诗人"), page));
@@ -345,10 +345,11 @@ bool PoetryWindow::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void PoetryWindow::showPoets(const std::string &dynasty) {
+void PoetryWindow::showPoets(const QString &dynasty) {
     titles_->setRowCount(0);
     db::Database *db = window_.database();
-    fillNumbered(poets_, db ? tools::poetsOf(*db, dynasty) : std::vector<std::string>{});
+    const auto gbk = toGbk(dynasty);
+    fillNumbered(poets_, db && gbk ? tools::poetsOf(*db, *gbk) : std::vector<std::string>{});
 }
 
 void PoetryWindow::showTitles(const QString &poet) {

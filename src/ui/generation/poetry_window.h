@@ -37,8 +37,8 @@ public:
     explicit PoetryWindow(MainWindow &window);
     ~PoetryWindow() override;
 
-    /// Dynasty button: the poets of a dynasty (GBK value, "全部" for all).
-    void showPoets(const std::string &dynasty);
+    /// Dynasty button: the poets of a dynasty ("全部" for all).
+    void showPoets(const QString &dynasty);
     /// Poet chosen: the poet's titles, and the caption names the poet.
     void showTitles(const QString &poet);
     /// Poem chosen: its characters as tick boxes, one row per verse line.
