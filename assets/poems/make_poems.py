@@ -2,7 +2,7 @@
 """Builds assets/poems/poems.tsv, the table "诗词", from the npm package chinese-poetry@2.0.1 (MIT).
 
     mkdir -p /tmp/poetry && cd /tmp/poetry && npm pack chinese-poetry@2.0.1 && tar xzf chinese-poetry-2.0.1.tgz
-    python3 assets/poems/make_poems.py /tmp/poetry/package/dist assets/poems/poems.tsv
+    python3 assets/poems/make_poems.py /tmp/poetry/package/dist assets/poems/poems.tsv assets/poems/books.tsv
 
 Traditional texts are converted to simplified with OpenCC (Debian `opencc`, t2s.json). A poem
 holding a character without a GBK form is dropped. Columns: ID, 朝代, 诗人, 诗名, 诗句; the verse
@@ -12,6 +12,9 @@ Selection: 诗经, 楚辞 (the Han imitations under 汉), 曹操, 唐诗三百�
 best-known Tang and Song poets and Song ci writers, each poet's poems ranked by the package's
 search-hit counts (rank/) and capped; a choice of 元曲 writers; 纳兰性德. A poem met twice (same
 poet and first line) is kept once; a repeated title of one poet gets （其二）, （其三）….
+
+books.tsv (table "诗集") names the package's collection each poem was taken from: 诗经, 楚辞,
+曹操诗集, 唐诗三百首, 千家诗, 全唐诗, 全宋诗, 宋词, 元曲, 纳兰性德诗集.
 """
 import collections
 import glob
@@ -20,7 +23,7 @@ import os
 import subprocess
 import sys
 
-SRC, OUT = sys.argv[1], sys.argv[2]
+SRC, OUT, BOOKS = sys.argv[1], sys.argv[2], sys.argv[3]
 
 # Major Tang poets taken whole (up to the cap, most searched first), after 唐诗三百首 and 千家诗.
 TANG_POETS = {
@@ -71,30 +74,30 @@ def rank_table(pattern, key):
             scores[(r['author'], r[key])] = r.get('baidu', 0) or 0
     return scores
 
-poems = []  # (dynasty, poet, title, [lines], traditional?)
+poems = []  # (dynasty, poet, title, [lines], traditional?, book)
 
-def add(dynasty, poet, title, lines, trad):
+def add(dynasty, poet, title, lines, trad, book):
     title = title.replace('\n', '\t').split('\t')[0]  # a preface after the title is dropped
     lines = [l.replace('\t', ' ').replace('\n', ' ') for l in lines if isinstance(l, str)]
     lines = [l.strip() for l in lines if l and l.strip()]
     if lines and title and poet:
-        poems.append([dynasty, poet.strip(), title.strip(), lines, trad])
+        poems.append([dynasty, poet.strip(), title.strip(), lines, trad, book])
 
 # 先秦: 诗经 (authors unknown), 楚辞 (屈原, 宋玉 …; the Han imitations under 汉).
 for p in load('shijing/shijing.json'):
-    add('先秦', '佚名', p['section'] + '·' + p['title'], p['content'], False)
+    add('先秦', '佚名', p['section'] + '·' + p['title'], p['content'], False, '诗经')
 for p in load('chuci/chuci.json'):
     title = p['title'] if p['section'] in (p['title'], '') else p['section'] + '·' + p['title']
-    add('汉' if p['author'] in CHUCI_HAN else '先秦', p['author'], title, p['content'], False)
+    add('汉' if p['author'] in CHUCI_HAN else '先秦', p['author'], title, p['content'], False, '楚辞')
 # 魏晋: 曹操.
 for p in load('caocaoshiji/caocao.json'):
-    add('魏晋', '曹操', p['title'], p['paragraphs'], False)
+    add('魏晋', '曹操', p['title'], p['paragraphs'], False, '曹操诗集')
 
 # 唐诗三百首 and 千家诗 first: the best-known poems win when titles repeat.
 for section in load('mengxue/tangshisanbaishou.json')['content']:
     for p in section['content']:
         title = p['subchapter'] or p['chapter']
-        add('唐', p['author'], title, p['paragraphs'], True)
+        add('唐', p['author'], title, p['paragraphs'], True, '唐诗三百首')
 for section in load('mengxue/qianjiashi.json')['content']:
     for p in section['content']:
         a = p['author']
@@ -107,11 +110,11 @@ for section in load('mengxue/qianjiashi.json')['content']:
             continue
         if p['paragraphs'] and isinstance(p['paragraphs'][0], dict):
             for part in p['paragraphs']:
-                add(d, poet, p['chapter'] + '·' + part['subchapter'], part['paragraphs'], True)
+                add(d, poet, p['chapter'] + '·' + part['subchapter'], part['paragraphs'], True, '千家诗')
         else:
-            add(d, poet, p['chapter'], p['paragraphs'], True)
+            add(d, poet, p['chapter'], p['paragraphs'], True, '千家诗')
 
-def whole_poets(pattern, table, dynasty, rank_pattern, scale):
+def whole_poets(pattern, table, dynasty, rank_pattern, scale, book):
     ranks = rank_table(rank_pattern, 'title')
     by_poet = collections.defaultdict(list)
     for f in sorted(glob.glob(os.path.join(SRC, pattern))):
@@ -121,10 +124,10 @@ def whole_poets(pattern, table, dynasty, rank_pattern, scale):
     for poet, cap in table.items():
         items = sorted(by_poet.get(poet, []), key=lambda p: -ranks.get((poet, p['title']), 0))
         for p in items[:max(1, round(cap * scale))]:
-            add(dynasty, poet, p['title'], p['paragraphs'], True)
+            add(dynasty, poet, p['title'], p['paragraphs'], True, book)
 
-whole_poets('quantangshi/poet.tang.*.json', TANG_POETS, '唐', 'rank/poet/poet.tang.rank.*.json', 0.68)
-whole_poets('quantangshi/poet.song.*.json', SONG_POETS, '宋', 'rank/poet/poet.song.rank.*.json', 0.6)
+whole_poets('quantangshi/poet.tang.*.json', TANG_POETS, '唐', 'rank/poet/poet.tang.rank.*.json', 0.68, '全唐诗')
+whole_poets('quantangshi/poet.song.*.json', SONG_POETS, '宋', 'rank/poet/poet.song.rank.*.json', 0.6, '全宋诗')
 
 # 宋词: titled by tune and first phrase ("水调歌头·明月几时有").
 ci_rank = rank_table('rank/ci/ci.song.rank.*.json', 'rhythmic')
@@ -144,7 +147,7 @@ def first_phrase(lines):
 for poet, cap in CI_POETS.items():
     items = sorted(by_poet.get(poet, []), key=lambda p: -ci_rank.get((poet, p['rhythmic']), 0))
     for p in items[:max(1, round(cap * 0.7))]:
-        add('宋', poet, p['rhythmic'].replace('・', '·') + '·' + first_phrase(p['paragraphs']), p['paragraphs'], False)
+        add('宋', poet, p['rhythmic'].replace('・', '·') + '·' + first_phrase(p['paragraphs']), p['paragraphs'], False, '宋词')
 
 # 元曲.
 qu = collections.defaultdict(list)
@@ -153,11 +156,11 @@ for p in load('yuanqu/yuanqu.json'):
         qu[p['author']].append(p)
 for poet, cap in QU_POETS.items():
     for p in qu[poet][:cap]:
-        add('元', poet, p['title'].replace('・', '·'), p['paragraphs'], False)
+        add('元', poet, p['title'].replace('・', '·'), p['paragraphs'], False, '元曲')
 
 # 清: 纳兰性德.
 for p in load('nalanxingde/纳兰性德诗集.json'):
-    add('清', '纳兰性德', p['title'], p['para'], False)
+    add('清', '纳兰性德', p['title'], p['para'], False, '纳兰性德诗集')
 
 # Traditional → simplified, one OpenCC run over every traditional field.
 trad_fields = []
@@ -182,7 +185,7 @@ def gbk_ok(s):
         return False
 
 rows, seen, dropped, same_text = [], collections.Counter(), 0, set()
-for dyn, poet, title, lines, _ in poems:
+for dyn, poet, title, lines, _, book in poems:
     # Every verse line ends with punctuation: the poetry window splits at it.
     lines = [l if l[-1] in '，。？！；：、,.?!;:' else l + '。' for l in lines]
     if not all(gbk_ok(s) for s in [poet, title] + lines):
@@ -195,11 +198,15 @@ for dyn, poet, title, lines, _ in poems:
     seen[key] += 1
     if seen[key] > 1:
         title = f'{title}（其{"一二三四五六七八九十"[min(seen[key], 10) - 1] if seen[key] <= 10 else seen[key]}）'
-    rows.append((dyn, poet, title, '\\n'.join(lines)))
+    rows.append((dyn, poet, title, '\\n'.join(lines), book))
 
 with open(OUT, 'w', encoding='utf-8', newline='\n') as f:
     f.write('# 诗词: from npm chinese-poetry@2.0.1 (MIT), simplified with OpenCC; regenerate with make_poems.py\n')
-    for i, (dyn, poet, title, verse) in enumerate(rows, 1):
+    for i, (dyn, poet, title, verse, _) in enumerate(rows, 1):
         f.write(f'{i}\t{dyn}\t{poet}\t{title}\t{verse}\n')
+with open(BOOKS, 'w', encoding='utf-8', newline='\n') as f:
+    f.write('# 诗集: the collection of chinese-poetry@2.0.1 (MIT) each poem of poems.tsv comes from; made by make_poems.py\n')
+    for i, row in enumerate(rows, 1):
+        f.write(f'{i}\t{row[4]}\n')
 print(len(rows), 'poems,', dropped, 'dropped for non-GBK characters', file=sys.stderr)
 print(collections.Counter(r[0] for r in rows), file=sys.stderr)

@@ -2,12 +2,13 @@
 // Command dispatch of divuza-cli. Each command is a function taking its arguments.
 #include "app/startup.h"
 #include "db/database.h"
+#include "generation/engine.h"
 
 #include <cstdio>
 #include <functional>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace divuza::cli {
@@ -55,6 +56,13 @@ std::optional<std::string> gbkArgument(Context &ctx, const std::string &utf8Text
 
 /// The first argument that is neither a flag nor the value of one of the `valued` options.
 std::optional<std::string> positionalArgument(const Args &args, std::initializer_list<const char *> valued = {});
+
+/// Cells printed after 评分 for row i: (JSON key in UTF-8, GBK value) pairs.
+using ExtraCells = std::function<std::vector<std::pair<std::string, std::string>>(size_t row)>;
+/// Name rows as `generate` prints them: tab-separated 序号, 名字, 汉字拼音, 汉字五行, 汉字笔画, 康熙笔画,
+/// 五格, 评分 (then the extra cells), or with `json` an array of objects with those keys.
+void printNameRows(Context &ctx, const std::vector<generation::NameCandidate> &rows, bool json,
+                   const ExtraCells &extra = {});
 
 /// Small helpers for command options.
 bool hasFlag(const Args &args, const std::string &flag);

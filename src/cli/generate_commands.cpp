@@ -26,19 +26,26 @@ public:
         if (json_)
             std::fprintf(ctx_.out, "[");
     }
-    void print(const NameCandidate &r) {
+    void print(const NameCandidate &r, const std::vector<std::pair<std::string, std::string>> &extras = {}) {
         ++count_;
-        if (json_)
+        if (json_) {
             std::fprintf(ctx_.out,
                          "%s\n  {\"序号\": %zu, \"名字\": %s, \"汉字拼音\": %s, \"汉字五行\": %s, \"汉字笔画\": %s, "
-                         "\"康熙笔画\": %s, \"五格\": %s, \"评分\": %d}",
+                         "\"康熙笔画\": %s, \"五格\": %s, \"评分\": %d",
                          count_ > 1 ? "," : "", count_, jsonString(r.fullName).c_str(), jsonString(r.pinyin).c_str(),
                          jsonString(r.elements).c_str(), jsonString(r.strokes).c_str(),
                          jsonString(r.kangxiStrokes).c_str(), jsonString(r.grids).c_str(), r.score);
-        else
-            std::fprintf(ctx_.out, "%zu\t%s\t%s\t%s\t%s\t%s\t%s\t%d\n", count_, utf8(r.fullName).c_str(),
+            for (const auto &[key, value] : extras)
+                std::fprintf(ctx_.out, ", \"%s\": %s", key.c_str(), jsonString(value).c_str());
+            std::fprintf(ctx_.out, "}");
+        } else {
+            std::fprintf(ctx_.out, "%zu\t%s\t%s\t%s\t%s\t%s\t%s\t%d", count_, utf8(r.fullName).c_str(),
                          utf8(r.pinyin).c_str(), utf8(r.elements).c_str(), utf8(r.strokes).c_str(),
                          utf8(r.kangxiStrokes).c_str(), utf8(r.grids).c_str(), r.score);
+            for (const auto &cell : extras)
+                std::fprintf(ctx_.out, "\t%s", utf8(cell.second).c_str());
+            std::fprintf(ctx_.out, "\n");
+        }
     }
     void finish() {
         if (json_)
@@ -298,4 +305,12 @@ const bool registered =
                      "--surname= --chars= --json --db="});
 
 } // namespace
+
+void printNameRows(Context &ctx, const std::vector<NameCandidate> &rows, bool json, const ExtraCells &extra) {
+    RowPrinter printer(ctx, json);
+    for (size_t i = 0; i < rows.size(); ++i)
+        printer.print(rows[i], extra ? extra(i) : std::vector<std::pair<std::string, std::string>>{});
+    printer.finish();
+}
+
 } // namespace divuza::cli

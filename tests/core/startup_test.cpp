@@ -86,7 +86,8 @@ TEST(Database, FirstStartWritesDatabaseAndSecondLeavesItAlone) {
     {
         auto db = db::Database::open(first.databaseFile);
         ASSERT_TRUE(db);
-        std::vector<std::string> expected{"生成名字", "自选列表", "字典", "诗词", "N81", "SC", "姓氏起源", "汉字"};
+        std::vector<std::string> expected{"生成名字", "自选列表", "字典",     "诗词", "诗集",
+                                          "N81",      "SC",       "姓氏起源", "汉字"};
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(tableNames(*db), expected);
         auto cols = db->query("SELECT name FROM pragma_table_info('生成名字')");
@@ -120,6 +121,7 @@ TEST(Database, OlderReferenceDataIsReplacedAndUserTablesKept) {
                              {"李明轩", 100, "经典", "李"}));
         ASSERT_TRUE(db->exec("INSERT INTO 自选列表 (名字, 文件名) VALUES (?, ?)", {"李明轩", "limingxuan.htm"}));
         ASSERT_TRUE(db->exec("INSERT INTO N81 (num, jx) VALUES (?, ?)", {"1", "旧"}));
+        ASSERT_TRUE(db->exec("DROP TABLE 诗集")); // written by a version before the table came
         ASSERT_TRUE(db::setDataVersion(*db, db::kShippedDataVersion - 1));
     }
     EXPECT_EQ(app::ensureDatabase(dir.path(), app::packedDatabase(), db::kShippedDataVersion),
@@ -127,6 +129,7 @@ TEST(Database, OlderReferenceDataIsReplacedAndUserTablesKept) {
     auto db = db::Database::open(file);
     EXPECT_EQ(db->queryOne("SELECT count(*) FROM N81")->integer(0), 81);
     EXPECT_EQ(db->queryOne("SELECT jx FROM N81 WHERE num = ?", {"1"})->text(0), "大吉");
+    EXPECT_GT(db->queryOne("SELECT count(*) FROM 诗集")->integer(0), 13000);
     EXPECT_EQ(db->queryOne("SELECT count(*) FROM 生成名字")->integer(0), 1);
     EXPECT_EQ(db->queryOne("SELECT 文件名 FROM 自选列表")->text(0), "limingxuan.htm");
     EXPECT_EQ(db::dataVersion(*db), db::kShippedDataVersion);

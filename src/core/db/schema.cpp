@@ -12,6 +12,7 @@ CREATE TABLE "自选列表" ("ID" INTEGER PRIMARY KEY, "名字" VARCHAR(50), "�
 CREATE TABLE "字典" ("id" DOUBLE PRIMARY KEY, "zi" VARCHAR(255), "py" VARCHAR(255), "wubi" VARCHAR(255),
   "bushou" VARCHAR(255), "bihua" DOUBLE, "pinyin" VARCHAR(255), "jijie" TEXT, "xiangjie" TEXT);
 CREATE TABLE "诗词" ("ID" INTEGER, "朝代" TEXT, "诗人" TEXT, "诗名" TEXT, "诗句" TEXT);
+CREATE TABLE IF NOT EXISTS "诗集" ("ID" INTEGER PRIMARY KEY, "书名" TEXT);
 CREATE TABLE "N81" ("num" TEXT, "yy" TEXT, "jx" TEXT, "as" TEXT, "content" TEXT);
 CREATE TABLE "SC" ("title" TEXT, "yy" TEXT, "jx" TEXT, "content" TEXT, "jcy" TEXT, "jx1" TEXT,
   "cgy" TEXT, "jx2" TEXT, "rjgx" TEXT, "jx3" TEXT, "xg" TEXT);
@@ -19,11 +20,18 @@ CREATE TABLE "姓氏起源" ("姓氏" VARCHAR(50), "内容" BLOB, "ID" INTEGER P
 CREATE TABLE "汉字" ("id" INTEGER PRIMARY KEY, "汉字" VARCHAR(50), "姓氏" VARCHAR(50));
 )SQL";
 
-constexpr const char *kReferenceTables[] = {"字典", "诗词", "N81", "SC", "姓氏起源"};
+constexpr const char *kReferenceTables[] = {"字典", "诗词", "诗集", "N81", "SC", "姓氏起源"};
+
+// Reference tables added after the first release: a database written by an older version lacks them.
+constexpr std::string_view kLaterTables = R"SQL(
+CREATE TABLE IF NOT EXISTS main."诗集" ("ID" INTEGER PRIMARY KEY, "书名" TEXT);
+)SQL";
 
 } // namespace
 
-bool createSchema(Database &db) { return db.script(kSchema); }
+bool createSchema(Database &db) {
+    return db.script(kSchema);
+}
 
 int dataVersion(Database &db) {
     auto row = db.queryOne("PRAGMA user_version");
@@ -38,7 +46,7 @@ bool setDataVersion(Database &db, int version) {
 bool replaceReferenceTables(Database &db, const std::filesystem::path &shipped, int version) {
     if (!db.attach(shipped, "shipped"))
         return false;
-    bool ok = db.begin();
+    bool ok = db.begin() && db.script(kLaterTables);
     for (const char *table : kReferenceTables) {
         if (!ok)
             break;

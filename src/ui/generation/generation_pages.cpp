@@ -1,9 +1,9 @@
 #include "ui/generation/generation_pages.h"
 #include "text/gbk_text.h"
+#include "ui/generation/poetry_window.h"
 
 #include "app/program_state.h"
 #include "db/database.h"
-#include "tools/surname_origin.h"
 #include "lists/name_rows.h"
 #include "ui/lists/filter_buttons.h"
 #include "ui/shell/baby_page.h"
@@ -11,6 +11,7 @@
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
 #include "ui/tools/naming_windows.h"
+#include "tools/surname_origin.h"
 #include "ui/widgets/text.h"
 
 #include <QApplication>
@@ -19,8 +20,8 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -232,8 +233,8 @@ void GenerationPages::buildCombinationPage() {
     side->addStretch();
     auto *sideWidget = new QWidget(page);
     sideWidget->setLayout(side);
-    sideWidget->setMaximumWidth(sideWidget->fontMetrics().horizontalAdvance(QStringLiteral("请输入要用于取名的汉字。")) +
-                                40);
+    sideWidget->setMaximumWidth(
+        sideWidget->fontMetrics().horizontalAdvance(QStringLiteral("请输入要用于取名的汉字。")) + 40);
     body->addWidget(sideWidget);
     layout->addLayout(body, 1);
     auto *row = new QHBoxLayout();
@@ -344,6 +345,12 @@ NameListView *GenerationPages::list(Mode mode) const {
     }
 }
 
+PoetryWindow *GenerationPages::poetryWindow() {
+    if (!poetry_)
+        poetry_ = new PoetryWindow(window_);
+    return poetry_;
+}
+
 void GenerationPages::clearLists() {
     for (NameListView *l : {classic_, highScore_, star_, combination_})
         l->names()->clear();
@@ -354,10 +361,11 @@ void GenerationPages::generate() {
     const int id = modes_->checkedId();
     auto *go = window_.findChild<QPushButton *>(QStringLiteral("按钮生成"));
     if (id == HighScore && p.nameLength == app::nameLengthText(2))
-        QMessageBox::information(go, QStringLiteral("提示：两字名评分一般较低"),
-                                 QStringLiteral("两字名由于外格固定为２，而２不是大吉数理，所以两字名分数一般较低！\r\n"
-                                                "此时高分模式只生成80分以上的名字，所以在高分模式下两字名可能很少或没有。\r\n"
-                                                "如果较少或没有名字，可切换到【经典模式】或是【明星字库】模式"));
+        QMessageBox::information(
+            go, QStringLiteral("提示：两字名评分一般较低"),
+            QStringLiteral("两字名由于外格固定为２，而２不是大吉数理，所以两字名分数一般较低！\r\n"
+                           "此时高分模式只生成80分以上的名字，所以在高分模式下两字名可能很少或没有。\r\n"
+                           "如果较少或没有名字，可切换到【经典模式】或是【明星字库】模式"));
     if (id == HighScore && p.fixedOn)
         QMessageBox::information(go, QStringLiteral("提示：此时高分名字只挑选80分以上名字"),
                                  QStringLiteral("当固定名字中某个字时，有可能导致没有高分名字！"));
@@ -379,8 +387,13 @@ void GenerationPages::generate() {
         window_.showPage(6);
         return;
     }
-    if (mode == Mode::Poetry)
+    if (mode == Mode::Poetry) {
+        PoetryWindow *w = poetryWindow();
+        w->show();
+        w->raise();
+        w->activateWindow();
         return;
+    }
     const RunTexts t = runTexts(mode);
     window_.setStatusText(1, QString::fromUtf8(t.status));
     window_.showPage(mode == Mode::Classic ? 7 : mode == Mode::HighScore ? 5 : 9);
@@ -505,7 +518,9 @@ void GenerationPages::runSlice() {
         endRun();
 }
 
-void GenerationPages::stop() { running_ = false; }
+void GenerationPages::stop() {
+    running_ = false;
+}
 
 void GenerationPages::endRun() {
     sliceTimer_->stop();
@@ -604,7 +619,8 @@ void GenerationPages::copyStarList() {
         for (int k = 1; k <= columns; ++k) {
             if (k == 2)
                 continue;
-            text += QStringLiteral("  ") + (k < columns ? m->data(m->index(r, k), Qt::DisplayRole).toString() : QString());
+            text +=
+                QStringLiteral("  ") + (k < columns ? m->data(m->index(r, k), Qt::DisplayRole).toString() : QString());
         }
         text += QStringLiteral("\r\n");
     }

@@ -23,6 +23,7 @@ namespace divuza::ui {
 
 class MainWindow;
 class NameListView;
+class PoetryWindow;
 
 class GenerationPages : public QObject {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
     bool combinationRunning() const { return worker_.joinable() && !workerDone_; }
 
     NameListView *list(generation::Mode mode) const;
+    /// The window "诗词模式" (made when first needed; closing only hides it).
+    PoetryWindow *poetryWindow();
     /// Empties the four mode lists (a save with another surname).
     void clearLists();
     /// Refills the high-score or star list with the stored names of the current surname and that
@@ -80,6 +83,7 @@ private:
     QLineEdit *combinationInput_ = nullptr;
     QPushButton *combinationButton_ = nullptr;
     NameListView *classic_ = nullptr, *highScore_ = nullptr, *star_ = nullptr, *combination_ = nullptr;
+    PoetryWindow *poetry_ = nullptr;
 
     // The pool-based run in progress.
     bool running_ = false;

@@ -151,7 +151,7 @@ QString NameActions::currentSurname() const {
     return box ? box->text().remove(QLatin1Char(' ')) : QString();
 }
 
-bool NameActions::showReport(const QString &fullName, const QString &surname, bool show) {
+bool NameActions::showReport(const QString &fullName, const QString &surname, bool show, const QString &source) {
     const QString name = QString(fullName).remove(QLatin1Char(' '));
     const QString split = surname.isEmpty() ? currentSurname() : QString(surname).remove(QLatin1Char(' '));
     const auto nameGbk = toGbkOrWarn(name, &window_);
@@ -167,6 +167,7 @@ bool NameActions::showReport(const QString &fullName, const QString &surname, bo
         return false;
     }
     reportName_ = name;
+    reportSource_ = source;
     reportSurname_ = name.startsWith(split) ? split : name.left(1);
     if (auto *label = window_.findChild<QLabel *>(QStringLiteral("完整名字")))
         label->setText(name);

@@ -42,10 +42,12 @@ public:
     /// Builds the report of a full name with the surname that splits it (the current surname when
     /// empty), writes the pages and, when `show`, opens the report window. False when the name is
     /// too short (the focus then goes to "编辑框名字评分姓").
-    bool showReport(const QString &fullName, const QString &surname = {}, bool show = true);
+    /// `source` ("出处" of a poetry name) heads the report window; empty hides the heading.
+    bool showReport(const QString &fullName, const QString &surname = {}, bool show = true, const QString &source = {});
     /// The name and surname of the report built last (the label "完整名字" shows the name).
     QString reportName() const { return reportName_; }
     QString reportSurname() const { return reportSurname_; }
+    QString reportSource() const { return reportSource_; }
 
     /// Adds a name to the favourites with its reading; with `confirm`, says so in a message.
     /// Messages go over `from`, the window the user acted in (the main window when null).
@@ -109,7 +111,7 @@ private:
     QPointer<FavouritesWindow> favourites_;
     QPointer<NameAttributesWindow> attributes_;
     QPointer<QMenu> menus_[2]; // of the main window and of "查看各名字属性"
-    QString reportName_, reportSurname_;
+    QString reportName_, reportSurname_, reportSource_;
 };
 
 } // namespace divuza::ui

@@ -13,7 +13,9 @@ int NameListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int NameListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : nameOnly_ ? 1 : 8; }
+int NameListModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : nameOnly_ ? 1 : sourceColumn_ ? 9 : 8;
+}
 
 QVariant NameListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
@@ -30,29 +32,43 @@ QVariant NameListModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     if (nameOnly_)
         return QStringLiteral("名字");
-    static const char *const titles[] = {"序号", "名字", "汉字拼音", "汉字五行", "汉字笔画", "康熙笔画", "五格", "评分"};
+    static const char *const titles[] = {"序号",     "名字",     "汉字拼音", "汉字五行",
+                                         "汉字笔画", "康熙笔画", "五格",     "评分"};
     if (section == 6)
         return gridHeader_;
+    if (section == 8 && sourceColumn_)
+        return QStringLiteral("出处");
     return section >= 0 && section < 8 ? QString::fromUtf8(titles[section]) : QVariant();
 }
 
-void NameListModel::append(const generation::NameCandidate &row) { append(std::vector{row}); }
+void NameListModel::append(const generation::NameCandidate &row) {
+    append(std::vector{row});
+}
 
 void NameListModel::append(const std::vector<generation::NameCandidate> &rows) {
+    append(rows, {});
+}
+
+void NameListModel::append(const std::vector<generation::NameCandidate> &rows, const std::vector<QString> &sources) {
     if (rows.empty())
         return;
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    for (const auto &r : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto &r = rows[i];
         rows_.push_back(r);
         if (nameOnly_)
             cells_.push_back({fromGbk(r.fullName)});
         else
             cells_.push_back({QString::number(rows_.size()), fromGbk(r.fullName), fromGbk(r.pinyin),
                               fromGbk(r.elements), fromGbk(r.strokes), fromGbk(r.kangxiStrokes), fromGbk(r.grids),
-                              QString::number(r.score)});
+                              QString::number(r.score), i < sources.size() ? sources[i] : QString()});
     }
     endInsertRows();
+}
+
+QString NameListModel::source(int i) const {
+    return i >= 0 && i < rowCount() ? cells_[static_cast<size_t>(i)].value(8) : QString();
 }
 
 void NameListModel::clear() {

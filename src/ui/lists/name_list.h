@@ -23,6 +23,11 @@ public:
 
     void append(const generation::NameCandidate &row);
     void append(const std::vector<generation::NameCandidate> &rows);
+    /// Rows with their "出处" texts (shown in a ninth column once setSourceColumn(true)).
+    void append(const std::vector<generation::NameCandidate> &rows, const std::vector<QString> &sources);
+    void setSourceColumn(bool on) { sourceColumn_ = on; }
+    /// The "出处" text of a row ("" when none).
+    QString source(int i) const;
     void clear();
     const generation::NameCandidate &row(int i) const { return rows_[static_cast<size_t>(i)]; }
     bool nameOnly() const { return nameOnly_; }
@@ -31,6 +36,7 @@ public:
 
 private:
     bool nameOnly_;
+    bool sourceColumn_ = false;
     QString gridHeader_;
     std::vector<generation::NameCandidate> rows_;
     std::vector<QStringList> cells_; // the rows as shown, converted once

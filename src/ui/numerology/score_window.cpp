@@ -2,12 +2,13 @@
 
 #include "numerology/score_report.h"
 #include "tools/nowomen.h"
-#include "ui/widgets/html_view.h"
 #include "ui/lists/name_actions.h"
+#include "ui/widgets/html_view.h"
 #include "ui/widgets/text.h"
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTextBrowser>
@@ -43,6 +44,12 @@ ScoreWindow::ScoreWindow(NameActions &actions, const std::filesystem::path &data
     QPushButton *preview = add("打印预览");
     QPushButton *print = add("打印");
     layout->addLayout(row);
+    source_ = new QLabel(this);
+    source_->setObjectName(QStringLiteral("出处"));
+    source_->setWordWrap(true);
+    source_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    source_->hide();
+    layout->addWidget(source_);
     view_ = new QTextBrowser(this);
     view_->setObjectName(QStringLiteral("超文本浏览框名字评分"));
     view_->setOpenLinks(false);
@@ -71,6 +78,9 @@ ScoreWindow::ScoreWindow(NameActions &actions, const std::filesystem::path &data
 
 void ScoreWindow::reload() {
     showFile(numerology::kFullReportFile);
+    const QString source = actions_.reportSource();
+    source_->setText(QStringLiteral("出处：") + source);
+    source_->setVisible(!source.isEmpty());
     // The given name: the full name after the surname that split it.
     const QString name = actions_.reportName();
     const QString given = name.mid(actions_.reportSurname().size(), 3);

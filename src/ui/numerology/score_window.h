@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+class QLabel;
 class QPushButton;
 class QTextBrowser;
 
@@ -30,6 +31,7 @@ private:
     NameActions &actions_;
     std::filesystem::path folder_;
     QTextBrowser *view_;
+    QLabel *source_; // where a poetry name comes from
     QPushButton *characters_[3];
 };
 

@@ -1,0 +1,165 @@
+// divuza-cli poetry / poem-lines / verse-names: the poetry window's pairing, a poem's tick-box
+// lines, and names drawn from single verse lines.
+#include "app/program_state.h"
+#include "cli/commands.h"
+#include "db/database.h"
+#include "generation/poetry.h"
+#include "numerology/characters.h"
+#include "text/gbk_text.h"
+#include "tools/poem_query.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <random>
+
+namespace divuza::cli {
+namespace {
+
+using generation::NameCandidate;
+
+bool wantsHelp(const Args &args, Context &ctx, const char *usage) {
+    if (!hasFlag(args, "--help"))
+        return false;
+    std::fprintf(ctx.out, "%s", usage);
+    return true;
+}
+
+int bad(Context &ctx, const char *usage) {
+    std::fprintf(ctx.err, "%s", usage);
+    return 2;
+}
+
+// A whole non-negative number, or nothing.
+std::optional<long> number(const std::string &text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9)
+        return std::nullopt;
+    return std::strtol(text.c_str(), nullptr, 10);
+}
+
+int cmdPoetry(const Args &args, Context &ctx) {
+    const char *usage = "用法: divuza-cli poetry --surname 姓 --chars 文字 [--db 路径] [--json]\n";
+    if (wantsHelp(args, ctx, usage))
+        return 0;
+    auto surname = gbkArgument(ctx, optionValue(args, "--surname"));
+    auto chars = gbkArgument(ctx, optionValue(args, "--chars"));
+    if (!surname || !chars)
+        return 2;
+    if (text::withoutSpaces(*surname).empty())
+        return bad(ctx, usage);
+    const auto characters = generation::combinationCharacters(*chars);
+    if (characters.empty()) {
+        std::fprintf(ctx.err, "您没有选择诗词！\n");
+        return 1;
+    }
+    auto db = openDatabase(args, ctx);
+    if (!db)
+        return 1;
+    std::vector<NameCandidate> rows;
+    std::atomic<bool> cancel{false};
+    generation::runPoetryNames(&*db, *surname, generation::combinationNames(*surname, characters), cancel, 2000,
+                               [&](std::vector<NameCandidate> &&batch, size_t) {
+                                   rows.insert(rows.end(), std::make_move_iterator(batch.begin()),
+                                               std::make_move_iterator(batch.end()));
+                               });
+    printNameRows(ctx, rows, hasFlag(args, "--json"));
+    return 0;
+}
+
+int cmdPoemLines(const Args &args, Context &ctx) {
+    const char *usage = "用法: divuza-cli poem-lines --title 诗名 [--poet 诗人] [--db 路径]\n";
+    if (wantsHelp(args, ctx, usage))
+        return 0;
+    auto title = gbkArgument(ctx, optionValue(args, "--title"));
+    auto poet = gbkArgument(ctx, optionValue(args, "--poet"));
+    if (!title || !poet)
+        return 2;
+    if (title->empty())
+        return bad(ctx, usage);
+    auto db = openDatabase(args, ctx);
+    if (!db)
+        return 1;
+    const auto poem = tools::poemOf(*db, *poet, *title);
+    if (!poem) {
+        std::fprintf(ctx.err, "找不到这首诗词: %s\n", optionValue(args, "--title").c_str());
+        return 1;
+    }
+    for (const auto &row : generation::poemGrid(poem->verse)) {
+        std::string line;
+        for (const auto &c : row)
+            line += c;
+        std::fprintf(ctx.out, "%s\n", utf8(line).c_str());
+    }
+    return 0;
+}
+
+int cmdVerseNames(const Args &args, Context &ctx) {
+    const char *usage = "用法: divuza-cli verse-names --surname 姓 --sex 男|女 [--collection 诗经|楚辞|唐诗|宋词|全部] "
+                        "[--floor N] [--count N] [--seed N] [--json] [--db 路径]\n";
+    if (wantsHelp(args, ctx, usage))
+        return 0;
+    auto surname = gbkArgument(ctx, optionValue(args, "--surname"));
+    auto collectionText = gbkArgument(ctx, optionValue(args, "--collection", "全部"));
+    if (!surname || !collectionText)
+        return 2;
+    const std::string sex = optionValue(args, "--sex");
+    const auto collection = generation::collectionFromText(*collectionText);
+    const auto floor = number(optionValue(args, "--floor", "85"));
+    const auto count = number(optionValue(args, "--count", "30"));
+    const std::string seedText = optionValue(args, "--seed");
+    const auto seed = seedText.empty() ? std::optional<long>(std::random_device{}() & 0x7fffffff) : number(seedText);
+    if (text::withoutSpaces(*surname).empty() || (sex != "男" && sex != "女") || !collection || !floor ||
+        *floor > 100 || !count || !seed)
+        return bad(ctx, usage);
+
+    auto db = openDatabase(args, ctx);
+    if (!db)
+        return 1;
+    generation::VerseNameOptions o;
+    o.surname = *surname;
+    o.male = sex == "男";
+    o.collection = *collection;
+    o.floor = static_cast<int>(*floor);
+    o.count = static_cast<size_t>(*count);
+    o.seed = static_cast<uint32_t>(*seed);
+    const auto names = generation::verseNames(*db, o);
+
+    std::vector<NameCandidate> rows;
+    {
+        std::lock_guard lock(app::programLock());
+        db::Database::Transaction tx(*db);
+        for (const auto &n : names) {
+            generation::scoreAndStore(*db, n.candidate);
+            rows.push_back(n.candidate);
+        }
+        if (!tx.commit()) {
+            std::fprintf(ctx.err, "保存名字失败: %s\n", db->lastError().c_str());
+            return 1;
+        }
+    }
+    const bool json = hasFlag(args, "--json");
+    printNameRows(ctx, rows, json, [&](size_t i) {
+        const auto &n = names[i];
+        std::string line = n.line;
+        if (!json) {
+            // The terminal marks the two characters; JSON keeps the plain line.
+            const auto pieces = numerology::splitCharacters(n.line);
+            line.clear();
+            for (size_t k = 0; k < pieces.size(); ++k)
+                line += (k == n.first || k == n.second) ? "\xA1\xBE" + pieces[k] + "\xA1\xBF" : pieces[k];
+        }
+        return std::vector<std::pair<std::string, std::string>>{
+            {"出处", generation::sourceTitle({n.poet, n.title, n.line})}, {"诗句", line}};
+    });
+    return 0;
+}
+
+const bool registered =
+    registerCommand(
+        {"poetry", "poetry --surname 姓 --chars 文字 [--json]   诗词模式: 所选汉字两两组合成名", cmdPoetry}) &&
+    registerCommand({"poem-lines", "poem-lines --title 诗名 [--poet 诗人]   诗词按句拆开后的选字行", cmdPoemLines}) &&
+    registerCommand({"verse-names",
+                     "verse-names --surname 姓 --sex 男|女 [--collection 诗经|楚辞|唐诗|宋词|全部] [...]  诗句取名",
+                     cmdVerseNames});
+
+} // namespace
+} // namespace divuza::cli

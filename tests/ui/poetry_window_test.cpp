@@ -1,0 +1,140 @@
+#include "ui/generation/poetry_window.h"
+#include "ui/lists/name_list.h"
+#include "ui/shell/main_window.h"
+#include "ui/widgets/text.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace divuza::ui;
+
+namespace {
+std::string gbk(const QString &s) {
+    return toGbk(s).value();
+}
+
+int rowOf(QTableWidget *t, const QString &text) {
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, 1) && t->item(r, 1)->text() == text)
+            return r;
+    return -1;
+}
+} // namespace
+
+class PoetryWindowTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir home_;
+
+private slots:
+    void initTestCase() { qputenv("XDG_DATA_HOME", home_.filePath(QStringLiteral("data")).toUtf8()); }
+
+    void dynastyPoetPoemTickConfirmGenerate() {
+        MainWindow w;
+        w.firstActivate();
+        w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("李"));
+        w.findChild<QRadioButton *>(QStringLiteral("单选框诗词模式"))->setChecked(true);
+        w.findChild<QPushButton *>(QStringLiteral("按钮生成"))->click();
+        auto *p = w.findChild<PoetryWindow *>(QStringLiteral("诗词模式"));
+        QVERIFY(p && p->isVisible());
+        QVERIFY(!p->findChild<QPushButton *>(QStringLiteral("按钮5"))->isEnabled());
+
+        // The window opens on the poets of 唐; another dynasty and back.
+        auto *poets = p->findChild<QTableWidget *>(QStringLiteral("超级列表框诗人"));
+        QVERIFY(rowOf(poets, QStringLiteral("李白")) >= 0);
+        p->findChild<QPushButton *>(QStringLiteral("1.先秦"))->click();
+        QCOMPARE(rowOf(poets, QStringLiteral("李白")), -1);
+        QVERIFY(rowOf(poets, QStringLiteral("屈原")) >= 0);
+        p->findChild<QPushButton *>(QStringLiteral("6.唐"))->click();
+        const int libai = rowOf(poets, QStringLiteral("李白"));
+        QVERIFY(libai >= 0);
+        poets->setCurrentCell(libai, 1);
+        QCOMPARE(p->windowTitle(), QStringLiteral("诗词模式") + QString(23, QLatin1Char(' ')) + QStringLiteral("李白"));
+        auto *titles = p->findChild<QTableWidget *>(QStringLiteral("超级列表框诗词标题"));
+        const int poem = rowOf(titles, QStringLiteral("静夜思"));
+        QVERIFY(poem >= 0);
+        titles->setCurrentCell(poem, 1);
+        auto *group = p->findChild<QGroupBox *>(QStringLiteral("分组框3"));
+        QVERIFY(group->isVisibleTo(p));
+
+        // Twenty boxes, five a row; a click ticks, marks and reddens; "全选" ticks without marking.
+        const auto boxes = p->tickBoxes();
+        QCOMPARE(boxes.size(), 20);
+        QCOMPARE(boxes[2]->text(), QStringLiteral("明"));
+        QTRY_VERIFY(boxes[5]->y() > boxes[0]->y()); // once laid out: one row a line
+        QCOMPARE(boxes[4]->y(), boxes[0]->y());
+        QCOMPARE(boxes[5]->x(), boxes[0]->x());
+        QTest::mouseClick(boxes[2], Qt::LeftButton);
+        QTest::mouseClick(boxes[3], Qt::LeftButton);
+        QVERIFY(boxes[2]->isChecked() && boxes[2]->property("mark").toString() == QStringLiteral("真"));
+        QVERIFY(boxes[2]->styleSheet().contains(QStringLiteral("#ff0000")));
+        QTest::mouseClick(boxes[3], Qt::LeftButton); // unticked again
+        QVERIFY(!boxes[3]->isChecked() && boxes[3]->styleSheet().isEmpty());
+        QTest::mouseClick(boxes[3], Qt::LeftButton);
+        p->findChild<QPushButton *>(QStringLiteral("5、确认选中"))->click();
+        auto *collection = p->findChild<QLineEdit *>(QStringLiteral("编辑框诗内容"));
+        QCOMPARE(collection->text(), QStringLiteral("明月"));
+        QVERIFY(!group->isVisibleTo(p));
+        QVERIFY(!boxes[2]->isChecked());
+
+        QSignalSpy finished(p, &PoetryWindow::generationFinished);
+        p->findChild<QPushButton *>(QStringLiteral("按钮_诗词模式生成"))->click();
+        QTRY_COMPARE(finished.count(), 1);
+        const auto *m = p->results()->names();
+        QCOMPARE(m->rowCount(), 4);
+        QCOMPARE(m->data(m->index(1, 1), Qt::DisplayRole).toString(), QStringLiteral("李明月"));
+        QCOMPARE(m->headerData(8, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("出处"));
+        QCOMPARE(m->source(1), QStringLiteral("李白《静夜思》 床前明月光"));
+        QCOMPARE(
+            w.database()
+                ->query(gbk(QStringLiteral("SELECT 名字 FROM 生成名字 WHERE 模式 = ?")), {gbk(QStringLiteral("诗词"))})
+                .size(),
+            size_t(4));
+
+        // Closing hides the window with its collection and list.
+        p->close();
+        QVERIFY(!p->isVisible());
+        w.findChild<QPushButton *>(QStringLiteral("按钮生成"))->click();
+        QVERIFY(p->isVisible());
+        QCOMPARE(w.findChild<PoetryWindow *>(QStringLiteral("诗词模式")), p);
+        QCOMPARE(p->results()->names()->rowCount(), 4);
+    }
+
+    void verseNamesListTheirMarkedLine() {
+        MainWindow w;
+        w.firstActivate();
+        w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("王"));
+        w.findChild<QRadioButton *>(QStringLiteral("单选框诗词模式"))->setChecked(true);
+        w.findChild<QPushButton *>(QStringLiteral("按钮生成"))->click();
+        auto *p = w.findChild<PoetryWindow *>(QStringLiteral("诗词模式"));
+        p->findChild<QComboBox *>(QStringLiteral("组合框诗集"))->setCurrentText(QStringLiteral("唐诗"));
+        p->findChild<QSpinBox *>(QStringLiteral("调节框名字数"))->setValue(8);
+        QSignalSpy finished(p, &PoetryWindow::verseNamesFinished);
+        p->findChild<QPushButton *>(QStringLiteral("按钮诗句取名"))->click();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QTableWidget *list = p->verseList();
+        QCOMPARE(list->rowCount(), 8);
+        for (int r = 0; r < 8; ++r) {
+            const QString name = list->item(r, 1)->text();
+            const QString line = list->item(r, 4)->text();
+            QVERIFY(name.startsWith(QStringLiteral("王")));
+            QVERIFY(list->item(r, 2)->text().toInt() >= 85);
+            QVERIFY(list->item(r, 3)->text().contains(QStringLiteral("《")));
+            const int a = line.indexOf(name.at(1));
+            QVERIFY(a >= 0 && line.indexOf(name.at(2), a + 1) > a);
+            QVERIFY(qobject_cast<QLabel *>(list->cellWidget(r, 4))->text().contains(QStringLiteral("#ff0000")));
+        }
+    }
+};
+
+QTEST_MAIN(PoetryWindowTest)
+#include "poetry_window_test.moc"
