@@ -1,4 +1,5 @@
 #include "generation/poetry.h"
+#include "tools/unsuitable_chars.h"
 
 #include "app/program_state.h"
 #include "db/database.h"
@@ -170,8 +171,8 @@ std::optional<PoemCollection> collectionFromText(std::string_view t) {
     return std::nullopt;
 }
 
-bool excludedFromVerseNames(std::string_view) {
-    return false;
+bool excludedFromVerseNames(std::string_view gbkCharacter) {
+    return tools::isUnsuitableCharacter(gbkCharacter);
 }
 
 std::vector<VerseName> verseNames(db::Database &db, const VerseNameOptions &o) {

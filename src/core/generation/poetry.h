@@ -70,8 +70,7 @@ struct VerseName {
     size_t first = 0, second = 0; ///< positions in splitCharacters(line) of the two characters
 };
 
-/// Characters kept out of verse names unless a run says otherwise: none yet (the unsuitable-
-/// character list joins here, one line in poetry.cpp).
+/// Characters kept out of verse names unless a run says otherwise: those of the unsuitable-character list.
 bool excludedFromVerseNames(std::string_view gbkCharacter);
 
 struct VerseNameOptions {

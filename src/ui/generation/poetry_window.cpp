@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "numerology/characters.h"
 #include "tools/poem_query.h"
+#include "ui/lists/filter_buttons.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
 #include "ui/shell/baby_page.h"
@@ -221,8 +222,10 @@ QWidget *PoetryWindow::buildPoemTab() {
     auto *runRow = new QHBoxLayout();
     generate_ = button(page, QStringLiteral("按钮_诗词模式生成"), kGenerate);
     superFilter_ = button(page, QStringLiteral("按钮5"), QStringLiteral("超级筛选"));
+    // Filters the stored names, so it opens once this window has made some.
     superFilter_->setEnabled(false);
-    superFilter_->setToolTip(QStringLiteral("超级筛选窗口尚未加入本版本"));
+    superFilter_->setToolTip(QStringLiteral("生成名字后可以筛选"));
+    connectFilterButton(superFilter_, window_, FilterKind::Super);
     auto *sheet = button(page, QStringLiteral("导出(电子表格)"), QStringLiteral("导出(电子表格)"));
     auto *textFile = button(page, QStringLiteral("导出(文本文件)"), QStringLiteral("导出(文本文件)"));
     progress_ = new QProgressBar(page);
@@ -493,6 +496,8 @@ void PoetryWindow::generate() {
 
 void PoetryWindow::finishGeneration() {
     generate_->setEnabled(true);
+    superFilter_->setEnabled(true);
+    superFilter_->setToolTip(QString());
     generate_->setText(kGenerate);
     emit generationFinished();
 }
