@@ -155,11 +155,14 @@ int cmdVerseNames(const Args &args, Context &ctx) {
 
 const bool registered =
     registerCommand(
-        {"poetry", "poetry --surname 姓 --chars 文字 [--json]   诗词模式: 所选汉字两两组合成名", cmdPoetry}) &&
-    registerCommand({"poem-lines", "poem-lines --title 诗名 [--poet 诗人]   诗词按句拆开后的选字行", cmdPoemLines}) &&
+        {"poetry", "poetry --surname 姓 --chars 文字 [--json]   诗词模式: 所选汉字两两组合成名", cmdPoetry,
+         "--surname= --chars= --json --db="}) &&
+    registerCommand({"poem-lines", "poem-lines --title 诗名 [--poet 诗人]   诗词按句拆开后的选字行", cmdPoemLines,
+                     "--title= --poet= --db="}) &&
     registerCommand({"verse-names",
                      "verse-names --surname 姓 --sex 男|女 [--collection 诗经|楚辞|唐诗|宋词|全部] [...]  诗句取名",
-                     cmdVerseNames});
+                     cmdVerseNames,
+                     "--surname= --sex= --collection= --floor= --count= --seed= --json --db="});
 
 } // namespace
 } // namespace divuza::cli
