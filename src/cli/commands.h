@@ -56,6 +56,12 @@ std::optional<std::string> gbkArgument(Context &ctx, const std::string &utf8Text
 /// The first argument that is neither a flag nor the value of one of the `valued` options.
 std::optional<std::string> positionalArgument(const Args &args, std::initializer_list<const char *> valued = {});
 
+/// The batch form "-" of a per-query command: runs `one` for every non-blank line of standard input
+/// (a trailing CR removed) as if that line had been given in its place. With `oneLine` (JSON) the
+/// line breaks of each answer are removed so that every answer is one line. Gives 1 when any query
+/// failed, else 0.
+int forEachStdinLine(Context &ctx, bool oneLine, const std::function<int(const std::string &, Context &)> &one);
+
 /// Small helpers for command options.
 bool hasFlag(const Args &args, const std::string &flag);
 std::string optionValue(const Args &args, const std::string &option, const std::string &fallback = {});
