@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Builds the two constant tables of the Chinese calendar (src/core/calendar):
 
-  solar_terms.inc   the moments of the 24 solar terms, Gregorian years 1880-2079,
+  solar_terms.inc   the moments of the 24 solar terms, Gregorian years 1880-2100,
                     Beijing time (UTC+8), rounded to the nearest second;
-  lunar_years.inc   the lunar years 1901-2049: leap month (4 bits, two years a byte,
+  lunar_years.inc   the lunar years 1900-2100: leap month (4 bits, two years a byte,
                     the earlier year in the high half) and a 16-bit word of month lengths
                     (month 1 in bit 15, the leap month right after its regular month,
                     set bit = 30 days).
@@ -37,12 +37,15 @@ Time scales.  The moment in TT is turned into civil time:
     civil time then followed UT within a fraction of a second);
   * after the measured series (late 2023) to 2035: no further leap second (none has been
     announced, and leap seconds end by 2035), so TT - UTC stays 69.184 s;
-  * 2035-2050: a model Delta T, the cubic that leaves 69.184 s at 2035.0 with slope zero and
-    joins the Espenak-Meeus (2006) long-term parabola at 2050 with its value and slope;
-  * from 2050 on: that parabola, Delta T = -20 + 32 u^2 - 0.5628 (2150 - y),
-    u = (y - 1820)/100 (93.0 s in 2050, 154.7 s in 2079).
+  * from 2035 on: the last observed Delta T continued by the long-term tidal term of
+    Morrison & Stephenson (2004), Delta T = DT0 + 32 ((y - y0)/100)^2 s, DT0 the last
+    TT - UT1 of the IERS series and y0 its epoch (about 71 s in 2050, 88 s in 2100). The
+    Espenak-Meeus (2006) parabola used before climbed to 93 s in 2050 and already overshoots
+    the observed Delta T; this continuation stays close to the widely used published tables.
+    (The model gives about 0.4 s more than 69.184 s at 2035.0; moments before 2035 keep the
+    leap-second reckoning above.)
     After the measured data the moments are predictions; their error grows from a fraction
-    of a second to about a minute by 2079. Only their dates matter for the calendar.
+    of a second to about a minute by 2100. Only their dates matter for the calendar.
 The moment is rounded to the nearest second; the script reports how many moments lie
 within 0.01 s of a half second (where rounding is fragile).
 
@@ -66,13 +69,15 @@ differed from a modern ephemeris; the published days are kept (PUBLISHED_MONTH_S
 New moons that fall within ten minutes of midnight are listed, since a
 less precise Moon could put them on the wrong day.
 
-Checks (printed at the end of every run): lunar 1901-01-01 is 1901-02-19; leap months
+Checks (printed at the end of every run): the first days of lunar 1900, 1901, 2049, 2057 and
+2100 (1900-01-31, 1901-02-19, 2049-02-02, 2057-02-04, 2100-02-09); leap months
 2014/9, 2017/6, 2020/4, 2023/2, 2033/11; and the 2015 moments of 小寒, 立春 and 冬至
 (00:20:34, 11:58:28, 12:47:57 here; the often-quoted 00:20:25, 11:58:20, 12:47:48 are
 about 8 s early). check_with_vsop87.py recomputes the moments with the full VSOP87B series.
 The lunar table was compared month by month with two independent sources (see
 compare_lunar_table.py and compare_month_starts.py): it equals the published month table
-in all 149 years, and agrees with an independent VSOP87/ELP computation in every month
+in all 201 years 1900-2100 (new moons closest to midnight after 2049: 2057-09-29 00:00.6,
+2089-09-04 00:01, 2097-08-08 00:01.4 Beijing time, all on the published day), and 1901-2049 agrees with an independent VSOP87/ELP computation in every month
 start except 1906-04 and 1933-07 above and the 2033 leap month, where that computation
 applies an older leap-month rule (leap 7 instead of the published leap 11).
 """
@@ -103,27 +108,11 @@ def _year_of_jd(jd):
     return 2000.0 + (jd - DJ00) / 365.25
 
 
-def _em_parabola(y):
-    u = (y - 1820.0) / 100.0
-    return -20.0 + 32.0 * u * u - 0.5628 * (2150.0 - y)
-
-
 def _future_delta_t(jd_tt):
-    """Model TT - UT1 from 2035: cubic from 69.184 s (slope 0) at 2035.0 to Espenak-Meeus at 2050."""
+    """Model TT - UT1 after the observed series: the last observed value plus the tidal parabola."""
     y = _year_of_jd(jd_tt)
-    if y >= 2050.0:
-        return _em_parabola(y)
-    y0, d0, s0 = 2035.0, 69.184, 0.0
-    y1 = 2050.0
-    d1 = _em_parabola(y1)
-    s1 = _em_parabola(y1 + 0.5) - _em_parabola(y1 - 0.5)
-    h = y1 - y0
-    x = (y - y0) / h
-    h00 = 2 * x**3 - 3 * x**2 + 1
-    h10 = x**3 - 2 * x**2 + x
-    h01 = -2 * x**3 + 3 * x**2
-    h11 = x**3 - x**2
-    return h00 * d0 + h10 * h * s0 + h01 * d1 + h11 * h * s1
+    u = (y - _year_of_jd(IERS_END)) / 100.0
+    return float(_iers_dt[-1]) + 32.0 * u * u
 
 
 def _cubic(xs, ys, x):
@@ -280,13 +269,16 @@ def meridian_offset(jd_tt):
 # computed month start -> published month start (see the notes at the top)
 PUBLISHED_MONTH_STARTS = {(1906, 4, 23): (1906, 4, 24), (1933, 7, 23): (1933, 7, 22)}
 
+FIRST_TERM_YEAR, LAST_TERM_YEAR = 1880, 2100
+FIRST_LUNAR_YEAR, LAST_LUNAR_YEAR = 1900, 2100
+
 # ---------------------------------------------------------------- tables
 
 
 def build_terms():
     rows = {}
     fragile = []
-    for year in range(1880, 2080):
+    for year in range(FIRST_TERM_YEAR, LAST_TERM_YEAR + 1):
         row = []
         for k in range(1, 25):
             tt = term_moment_tt(year, k)
@@ -327,8 +319,8 @@ def principal_terms(y0, y1):
 
 
 def build_lunar_years():
-    moons = new_moons(jd_from_date(1899, 11, 1), jd_from_date(2051, 3, 1))
-    zq = principal_terms(1899, 2051)
+    moons = new_moons(jd_from_date(FIRST_LUNAR_YEAR - 2, 11, 1), jd_from_date(LAST_LUNAR_YEAR + 2, 3, 1))
+    zq = principal_terms(FIRST_LUNAR_YEAR - 2, LAST_LUNAR_YEAR + 2)
     moon_days = [local_day(civil_jd(t, meridian_offset(t))) for t in moons]
     for src, dst in PUBLISHED_MONTH_STARTS.items():
         i = moon_days.index(int(jd_from_date(*src) + 0.5))
@@ -373,7 +365,7 @@ def build_lunar_years():
         if cur is not None:
             years[cur].append(m)
     table = {}
-    for y in range(1901, 2050):
+    for y in range(FIRST_LUNAR_YEAR, LAST_LUNAR_YEAR + 1):
         ms = years[y]
         assert ms[0]['num'] == 1 and ms[-1]['num'] == 12 and not ms[-1]['leap'] or ms[-1]['leap'], y
         leap = 0
@@ -394,29 +386,31 @@ def build_lunar_years():
 def write_terms(rows):
     path = os.path.join(HERE, 'solar_terms.inc')
     with open(path, 'w') as f:
-        f.write('// Solar term moments 1880-2079, Beijing time: {month, day, hour, minute, second} x 24 per year,\n')
+        f.write('// Solar term moments %d-%d, Beijing time' % (FIRST_TERM_YEAR, LAST_TERM_YEAR))
+        f.write(': {month, day, hour, minute, second} x 24 per year,\n')
         f.write('// calendar order (小寒 first). Generated by assets/calendar/make_calendar_tables.py; do not edit.\n')
-        for year in range(1880, 2080):
+        for year in range(FIRST_TERM_YEAR, LAST_TERM_YEAR + 1):
             f.write('{' + ','.join('{%d,%d,%d,%d,%d}' % e for e in rows[year]) + '}, // %d\n' % year)
 
 
 def write_lunar(table):
     path = os.path.join(HERE, 'lunar_years.inc')
     with open(path, 'w') as f:
-        f.write('// Lunar years 1901-2049. Generated by assets/calendar/make_calendar_tables.py; do not edit.\n')
+        f.write('// Lunar years %d-%d.' % (FIRST_LUNAR_YEAR, LAST_LUNAR_YEAR))
+        f.write(' Generated by assets/calendar/make_calendar_tables.py; do not edit.\n')
         f.write('// kLeapNibbles: leap month, two years a byte (earlier year in the high half).\n')
         f.write('// kMonthBits: month lengths, month 1 in bit 15, the leap month after its regular month, 1 = 30 days.\n')
         nib = []
-        for y in range(1901, 2050, 2):
+        for y in range(FIRST_LUNAR_YEAR, LAST_LUNAR_YEAR + 1, 2):
             hi = table[y][0]
-            lo = table[y + 1][0] if y + 1 <= 2049 else 0
+            lo = table[y + 1][0] if y + 1 <= LAST_LUNAR_YEAR else 0
             nib.append('0x%02X' % (hi << 4 | lo))
         f.write('static const unsigned char kLeapNibbles[%d] = {\n' % len(nib))
         for i in range(0, len(nib), 16):
             f.write('    ' + ', '.join(nib[i:i + 16]) + ',\n')
         f.write('};\n')
-        f.write('static const unsigned short kMonthBits[%d] = {\n' % (2049 - 1901 + 1))
-        ys = list(range(1901, 2050))
+        f.write('static const unsigned short kMonthBits[%d] = {\n' % (LAST_LUNAR_YEAR - FIRST_LUNAR_YEAR + 1))
+        ys = list(range(FIRST_LUNAR_YEAR, LAST_LUNAR_YEAR + 1))
         for i in range(0, len(ys), 10):
             f.write('    ' + ', '.join('0x%04X' % table[y][1] for y in ys[i:i + 10]) + ', // %d\n' % ys[i])
         f.write('};\n')
@@ -429,8 +423,10 @@ def check(rows, table):
         nonlocal ok
         print(('ok   ' if cond else 'FAIL ') + what)
         ok = ok and cond
-    y, m, d, _ = date_from_jd(table[1901][2])
-    expect((y, m, d) == (1901, 2, 19), 'lunar 1901-01-01 is 1901-02-19 (%d-%02d-%02d)' % (y, m, d))
+    for yy, first in [(1900, (1900, 1, 31)), (1901, (1901, 2, 19)), (2049, (2049, 2, 2)), (2057, (2057, 2, 4)),
+                      (2100, (2100, 2, 9))]:
+        got = date_from_jd(table[yy][2])[:3]
+        expect(got == first, 'lunar %d-01-01 is %d-%02d-%02d (%d-%02d-%02d)' % ((yy,) + first + got))
     for yy, lm in [(2014, 9), (2017, 6), (2020, 4), (2023, 2), (2033, 11)]:
         expect(table[yy][0] == lm, 'leap month of %d is %d (%d)' % (yy, lm, table[yy][0]))
     for k, name in [(1, 'xiaohan'), (3, 'lichun'), (24, 'dongzhi')]:
@@ -449,7 +445,7 @@ def main():
     # a plain listing for comparisons: year, leap, month lengths, Gregorian start
     with open(os.path.join(HERE, 'lunar_years.tsv'), 'w') as f:
         f.write('# lunar year\tleap month\tmonth lengths (30/29 in order, leap month after its regular month)\tfirst day\n')
-        for yy in range(1901, 2050):
+        for yy in range(FIRST_LUNAR_YEAR, LAST_LUNAR_YEAR + 1):
             leap, word, start, n = table[yy]
             lens = ''.join('L' if word >> (15 - i) & 1 else 's' for i in range(n))
             y, m, d, _ = date_from_jd(start)

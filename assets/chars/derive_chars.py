@@ -190,6 +190,33 @@ def load_cnchar(path):
     return {ch: codes.get(v[1]) for ch, v in json.loads(m.group(1)).items()}
 
 
+def single_surnames():
+    """The one-character surnames of the surname table (assets/surnames/surnames.tsv)."""
+    out = set()
+    for line in (ROOT / 'assets' / 'surnames' / 'surnames.tsv').read_text(encoding='utf-8').splitlines():
+        parts = line.split('\t')
+        if not line.startswith('#') and len(parts) > 1 and len(parts[1]) == 1:
+            out.add(parts[1])
+    return out
+
+
+# Surnames that are traditional characters themselves but are written in traditional text with
+# OpenCC's first candidate all the same: 萬, 豐, 雲, 葉, 廣 (万 stays only in 万俟).
+SURNAMES_WRITTEN_AS_FIRST_CANDIDATE = set('万丰云叶广')
+
+
+def name_form(ch, st, surnames):
+    """The traditional form a character takes in names: OpenCC's first GBK candidate, except that a
+    character which is itself a candidate (a traditional character too) and a surname stays itself
+    (范 not 範, 于 not 於, 余 not 餘), unless listed in SURNAMES_WRITTEN_AS_FIRST_CANDIDATE."""
+    cands = [c for c in st.get(ch, []) if gbk_ok(c)]
+    if ch in KANGXI_FIXED:  # fixed Kangxi rows (干 11) keep the form they were fixed with
+        return cands[0] if cands else ch
+    if not cands or (ch in cands and ch in surnames and ch not in SURNAMES_WRITTEN_AS_FIRST_CANDIDATE):
+        return ch
+    return cands[0]
+
+
 def read_chars(path):
     out = []
     for line in Path(path).read_text(encoding='utf-8').splitlines():
@@ -241,16 +268,16 @@ def main():
             f.write('\t'.join([str(i), *r]) + '\n')
     known = {r[0] for r in rows}
 
-    # TraditionalMap: first GBK candidate of OpenCC STCharacters.
+    # TraditionalMap: the traditional form used in names (see name_form).
+    surname_table = single_surnames()
     trad = {}
     for ch in sorted(known):
-        for cand in st.get(ch, []):
-            if gbk_ok(cand):
-                if cand != ch:
-                    trad[ch] = cand
-                break
+        form = name_form(ch, st, surname_table)
+        if form != ch:
+            trad[ch] = form
     with open(HERE / 'traditional.tsv', 'w', encoding='utf-8') as f:
-        f.write('# TraditionalMap: first GBK candidate of OpenCC STCharacters (opencc 1.1.6); '
+        f.write('# TraditionalMap: the traditional form used in names: first GBK candidate of OpenCC STCharacters '
+                '(opencc 1.1.6), the character itself when it is a candidate and a surname of the surname table; '
                 'made by derive_chars.py\n')
         for ch, t in trad.items():
             f.write(f'{ch}\t{t}\n')
@@ -268,7 +295,8 @@ def main():
         if ch in KANGXI_FIXED:
             counts = KANGXI_FIXED[ch]
         else:
-            counts = {kangxi_count(c, u.get(c, {})) for c in st.get(ch, [ch])} - {None}
+            counts = {kangxi_count(name_form(ch, st, surname_table), u.get(name_form(ch, st, surname_table), {}))}
+            counts -= {None}
         for n in counts:
             if n in KANGXI_WHOLE_LISTS and ch not in KANGXI_WHOLE_LISTS[n]:
                 dropped.append((ch, n))
@@ -284,8 +312,8 @@ def main():
             sys.exit(f'Kangxi example {ch}: derived {got}, expected {want}')
     order = {ch: i for i, ch in enumerate(r[0] for r in rows)}
     with open(HERE / 'kangxi_lists.tsv', 'w', encoding='utf-8') as f:
-        f.write('# KangxiStrokeLists: count<TAB>characters. Unihan kRSKangXi (else kRSUnicode) of each OpenCC '
-                'STCharacters candidate; made by derive_chars.py\n')
+        f.write('# KangxiStrokeLists: count<TAB>characters. Unihan kRSKangXi (else kRSUnicode) of the traditional '
+                'form used in names (traditional.tsv); made by derive_chars.py\n')
         for n in list(range(1, 31)) + [32, 33]:
             if n in KANGXI_WHOLE_LISTS:
                 text = KANGXI_WHOLE_LISTS[n]

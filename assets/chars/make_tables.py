@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Generates the tables compiled into the core from the derived and authored files:
   src/core/numerology/character_tables.inc  <- zidian.tsv, traditional.tsv, kangxi_lists.tsv,
-                                               elements.tsv, surname_readings.tsv (this folder)
+                                               elements.tsv, surname_readings.tsv,
+                                               given_name_readings.tsv (this folder)
   src/core/numerology/pools.inc             <- assets/numerology/pools/*.txt
   src/core/numerology/three_talent.inc      <- assets/numerology/sancai.tsv
 The .inc files hold UTF-8 literals; the core is compiled with GB18030 literals, so they become GBK.
@@ -44,6 +45,14 @@ def character_tables():
     out += [f'    {{{lit(el)}, {lit(chars)}}},' for el, chars in rows(HERE / 'elements.tsv')]
     out += ['};', '// Surname readings of polyphonic surnames.', 'const SurnameReading kSurnameReadings[] = {']
     out += [f'    {{{lit(s)}, {lit(r)}}},' for s, r in rows(HERE / 'surname_readings.tsv')]
+    readings = {r[1]: r[6].split(',') for r in reversed(zidian)}
+    given = sorted(rows(HERE / 'given_name_readings.tsv'), key=lambda r: r[0].encode('gbk'))
+    for ch, r in given:
+        # an authored name reading is always one of the character's dictionary readings
+        assert r in readings.get(ch, []) and r != readings[ch][0], (ch, r)
+    out += ['};', '// Given-name readings that differ from the first reading, in ascending GBK code.',
+            'const GivenNameReading kGivenNameReadings[] = {']
+    out += [f'    {{{lit(ch)}, {lit(r)}}},' for ch, r in given]
     out += ['};', '']
     (OUT / 'character_tables.inc').write_text('\n'.join(out), encoding='utf-8')
 

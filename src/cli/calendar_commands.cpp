@@ -47,6 +47,16 @@ bool parseMoment(const std::string &s, cal::DateTime &t, bool needTime, bool all
     return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
 }
 
+// The message for an input parseMoment refused: "no such day" when it names a day the calendar
+// lacks (2015-02-30), else the format hint.
+std::string refusedMoment(const std::string &in, const char *formatHint) {
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(in.c_str(), "%d-%d-%d", &y, &m, &d) == 3 &&
+        cal::checkCalendarDate(y, m, d) == cal::DateCheck::Impossible)
+        return utf8(cal::dateCheckMessage(cal::DateCheck::Impossible));
+    return formatHint;
+}
+
 std::string dateText(int y, int m, int d) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
@@ -98,22 +108,22 @@ int usageError(Context &ctx, const char *usage) {
     return 2;
 }
 
-const char *const kLunarUsage = "lunar YYYY-MM-DD|-      公历日期转农历（1901-02-19 至 2048-12-31）";
+const char *const kLunarUsage = "lunar YYYY-MM-DD|-      公历日期转农历（1900-01-31 至 2100-12-31）";
 const char *const kPillarsUsage = "pillars \"YYYY-MM-DD HH:MM:SS\"|-  八字四柱";
-const char *const kTermsUsage = "terms 年 [末年]          二十四节气时刻（1880-2079，北京时间）";
-const char *const kSolarUsage = "solar 农历年 月 日 [leap]|-  农历日期转公历（1901-2049）";
+const char *const kTermsUsage = "terms 年 [末年]          二十四节气时刻（1880-2100，北京时间）";
+const char *const kSolarUsage = "solar 农历年 月 日 [leap]|-  农历日期转公历（1900-2100）";
 const char *const kChartUsage = "chart \"YYYY-MM-DD HH\"|- [--json]  生辰八字、五行与喜用神";
 
 int cmdLunar(const Args &args, Context &ctx) {
     const int rc = forEachInput(args, ctx, [](const std::string &in, std::string &out) {
         cal::DateTime t;
         if (!parseMoment(in, t, false, false)) {
-            out = "日期格式应为 YYYY-MM-DD";
+            out = refusedMoment(in, "日期格式应为 YYYY-MM-DD");
             return false;
         }
         cal::LunarDate l;
         if (!cal::solarToLunar(t.year, t.month, t.day, l)) {
-            out = "超出农历范围（1901-02-19 至 2048-12-31）";
+            out = "超出农历范围（1900-01-31 至 2100-12-31）";
             return false;
         }
         out = dateText(t.year, t.month, t.day) + "\t" + std::to_string(l.year) + "\t" + std::to_string(l.month) +
@@ -127,12 +137,12 @@ int cmdPillars(const Args &args, Context &ctx) {
     const int rc = forEachInput(args, ctx, [](const std::string &in, std::string &out) {
         cal::DateTime t;
         if (!parseMoment(in, t, false, true)) {
-            out = "时刻格式应为 \"YYYY-MM-DD HH:MM:SS\"";
+            out = refusedMoment(in, "时刻格式应为 \"YYYY-MM-DD HH:MM:SS\"");
             return false;
         }
         const cal::FourPillars p = cal::fourPillarsOf(t);
         if (p.day == 0) {
-            out = "超出历法范围（1901-02-19 至 2048-12-31）";
+            out = "超出历法范围（1900-01-31 至 2100-12-31）";
             return false;
         }
         out = momentText(t) + "\t" + utf8(p.yearName) + "\t" + utf8(p.monthName) + "\t" + utf8(p.dayName) + "\t" +
@@ -178,7 +188,7 @@ bool solarOne(const std::string &in, std::string &out) {
     const bool leap = flag == "leap" || flag == "1";
     cal::GregorianDate g;
     if (!cal::lunarToSolar(cal::LunarDate{y, m, d, leap}, g)) {
-        out = "无此农历日期（年份 1901-2049，日不超过当月天数）";
+        out = "无此农历日期（年份 1900-2100，日不超过当月天数）";
         return false;
     }
     out = std::to_string(y) + "\t" + std::to_string(m) + "\t" + std::to_string(d) + "\t" +
@@ -212,12 +222,12 @@ int cmdChart(const Args &args, Context &ctx) {
     const int rc = forEachInput(args, ctx, [&](const std::string &in, std::string &out) {
         cal::DateTime t;
         if (!parseMoment(in, t, true, true) || t.minute != 0 || t.second != 0) {
-            out = "时刻格式应为 \"YYYY-MM-DD HH\"";
+            out = refusedMoment(in, "时刻格式应为 \"YYYY-MM-DD HH\"");
             return false;
         }
         const cal::BirthAnalysis a = cal::analyseBirth(t);
         if (a.pillars.day == 0) {
-            out = "超出历法范围（1901-02-19 至 2048-12-31）";
+            out = "超出历法范围（1900-01-31 至 2100-12-31）";
             return false;
         }
         const cal::BirthChart &c = a.chart;

@@ -49,6 +49,28 @@ TEST(BabyProfile, SaveRefusalsInOrder) {
     }
 }
 
+TEST(BabyProfile, BirthDayOutsideTheCalendarIsRefused) {
+    const struct {
+        const char *year, *month, *day;
+        bool refused;
+    } cases[] = {{"2014", "02", "30", true},
+                 {"1899", "06", "01", true},
+                 {"2101", "01", "01", true},
+                 {"2100", "12", "31", false},
+                 {"1900", "01", "31", false}};
+    for (const auto &c : cases) {
+        BabyProfile p = BabyProfile::defaults();
+        p.surname = "李";
+        p.year = c.year;
+        p.month = c.month;
+        p.day = c.day;
+        const auto r = checkProfile(p);
+        EXPECT_EQ(r.has_value(), c.refused) << c.year << c.month << c.day;
+        if (r)
+            EXPECT_EQ(r->focus, FocusControl::BirthDay);
+    }
+}
+
 TEST(BabyProfile, ElementCountAndSurnameTicks) {
     BabyProfile p = BabyProfile::defaults();
     p.surname = "欧阳";

@@ -84,7 +84,7 @@ TEST(BirthChart, ThresholdsAreExact) {
 }
 
 TEST(BirthChart, OutOfRangeGivesEmptyTexts) {
-    for (const DateTime &t : {DateTime{1901, 2, 18, 12, 0, 0}, DateTime{2049, 1, 1, 12, 0, 0}})
+    for (const DateTime &t : {DateTime{1900, 1, 30, 12, 0, 0}, DateTime{2101, 1, 1, 12, 0, 0}})
         for (const std::string &s : texts(analyseBirthChart(t)))
             EXPECT_EQ(s, "");
     EXPECT_EQ(favourableFromBirthTexts("1800", "01", "01", "01"), "");
@@ -127,12 +127,15 @@ TEST(BirthChart, ReportPieces) {
         {"    日主天干为:", true, 12, B},
         {"金", false, 13, O},
         {"  同类为：金土；异类为：火木水", false, 13, B},
-        {" 〖同类得分〗：金 1.938，土 0.5， 共计 2.438 分；〖异类得分〗：火 2.3，木 2.332， 水 1.56， 共计 6.192 分；〖差〗：-3.754分；"
+        {" 〖同类得分〗：金 1.938，土 0.5， 共计 2.438 分；〖异类得分〗：火 2.3，木 2.332， 水 1.56， 共计 6.192 "
+         "分；〖差〗：-3.754分；"
          "〖综合旺衰得分〗：-3.754分，八字过弱；〖八字喜用神〗：土，八字喜「土」 ",
          false, 13, B},
         {"「土」就是此命的「喜神」。", false, 14, R},
         {"取名字建议选择五行含有「土」的名字。", false, 14, R},
-        {"\r\n注:取名软件，属相按立春划分。两个生肖的划分，既不是以公历的1月1日为界限，也不是以农历的正月初一为界限，而是是从立春开始算的",
+        {"\r\n注:"
+         "取名软件，属相按立春划分。两个生肖的划分，既不是以公历的1月1日为界限，也不是以农历的正月初一为界限，而是是从"
+         "立春开始算的",
          true, 12, R},
     };
     for (int i = 0; i < 16; ++i) {
@@ -154,4 +157,29 @@ TEST(BirthChart, MissingElementsAndThe23HourOption) {
     EXPECT_EQ(off[2].text, on[2].text);
     EXPECT_EQ(off[2].text, "八字四柱:乙未 甲申 辛未 戊子");
     EXPECT_EQ(buildChartPieces("2015", "08", "22", "22", true)[1].text, "农历日期:乙未年7月9日 亥时");
+}
+
+TEST(BirthChart, RefusedDatesGiveAMessageInsteadOfAnEmptyChart) {
+    const struct {
+        const char *year, *month, *day, *hour;
+        bool refused;
+    } cases[] = {
+        {"2015", "02", "30", "01", true}, // no such day: the chart would say every element is missing
+        {"1899", "12", "31", "01", true}, {"2101", "01", "01", "01", true},  {"", "01", "01", "01", true},
+        {"2015", "08", "22", "24", true}, {"1900", "01", "31", "01", false}, {"2100", "12", "31", "23", false},
+    };
+    for (const auto &c : cases) {
+        const std::string refusal = birthDateRefusal(c.year, c.month, c.day, c.hour);
+        EXPECT_EQ(!refusal.empty(), c.refused) << c.year << c.month << c.day;
+        const auto pieces = buildChartPieces(c.year, c.month, c.day, c.hour, false);
+        if (c.refused) {
+            ASSERT_EQ(pieces.size(), 1u);
+            EXPECT_EQ(pieces[0].text, refusal);
+            EXPECT_EQ(pieces[0].colour, ChartColour::Red);
+        } else {
+            EXPECT_EQ(pieces.size(), 16u) << c.year;
+        }
+    }
+    EXPECT_EQ(birthDateRefusal("2015", "02", "30", "01"), dateCheckMessage(DateCheck::Impossible));
+    EXPECT_EQ(birthDateRefusal("2101", "01", "01", "01"), dateCheckMessage(DateCheck::OutOfRange));
 }

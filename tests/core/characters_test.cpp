@@ -64,6 +64,26 @@ TEST(PinyinOf, FallbackAndReadings) {
     EXPECT_EQ(namePinyin("单明", "李"), pinyinOf("单明")); // a surname that is not the name's start
 }
 
+TEST(PinyinOf, GivenNamesTakeTheirNameReading) {
+    struct Case {
+        const char *name, *surname, *pinyin;
+    };
+    const Case cases[] = {
+        {"李长青", "李", "lǐ cháng qīng "}, // not zhǎng
+        {"张兴", "张", "zhāng xīng "},      {"王卓", "王", "wáng zhuó "},  {"林珩", "林", "lín héng "},
+        {"陈澎", "陈", "chén péng "},       {"李焘", "李", "lǐ tāo "},     {"何朝阳", "何", "hé zhāo yáng "},
+        {"赵晟", "赵", "zhào shèng "},      {"单长", "单", "shàn cháng "}, {"长孙兴", "长孙", "zhǎng sūn xīng "},
+        {"朝明", "朝", "cháo míng "}, // the surname keeps its own reading
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(namePinyin(c.name, c.surname), c.pinyin) << c.name;
+    EXPECT_EQ(pinyinOf("长"), "zhǎng "); // outside names the first reading stays
+    EXPECT_EQ(givenNameReading("长"), "cháng");
+    EXPECT_EQ(givenNameReading("明"), "");
+    EXPECT_EQ(givenNameReading("a"), "");
+    EXPECT_EQ(givenNamePinyin("长明x"), "cháng míng ");
+}
+
 TEST(Strokes, WrittenAndKangxi) {
     struct Case {
         const char *piece;
@@ -80,6 +100,27 @@ TEST(Strokes, WrittenAndKangxi) {
         EXPECT_EQ(simplifiedStrokes(c.piece), c.written) << c.piece;
         EXPECT_EQ(kangxiStrokes(c.piece), c.kangxi) << c.piece;
     }
+}
+
+TEST(Strokes, KangxiCountOfTheTraditionalFormUsedInNames) {
+    // one count per character, that of the form names take (not the highest of every candidate:
+    // 周 is not 週 15, 于 not 於 8); a surname that is a traditional character itself stays itself
+    struct Case {
+        const char *piece, *traditional;
+        int kangxi;
+    };
+    const Case cases[] = {
+        {"周", "周", 8},  {"胡", "胡", 11}, {"沈", "沈", 8},  {"朱", "朱", 6},  {"姜", "姜", 9},  {"于", "于", 3},
+        {"余", "余", 7},  {"梁", "梁", 11}, {"范", "范", 11}, {"郁", "郁", 13}, {"岳", "岳", 8},  {"后", "后", 6},
+        {"谷", "谷", 7},  {"家", "家", 10}, {"志", "志", 7},  {"才", "才", 4},  {"千", "千", 3},  {"松", "松", 8},
+        {"冬", "冬", 5},  {"秋", "秋", 9},  {"俊", "俊", 9},  {"合", "合", 6},  {"云", "雲", 12}, {"轩", "軒", 10},
+        {"张", "張", 11}, {"钟", "鍾", 17}, {"万", "萬", 15}, {"叶", "葉", 15},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(kangxiStrokes(c.piece), c.kangxi) << c.piece;
+        EXPECT_EQ(traditionalForm(c.piece), c.traditional) << c.piece;
+    }
+    EXPECT_EQ(kangxiStrokeString("周杰伦"), "8-12-10");
 }
 
 TEST(Strokes, WholeListsOfOneAndTwo) {

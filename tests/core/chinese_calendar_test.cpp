@@ -63,9 +63,13 @@ TEST(ChineseCalendar, SolarToLunarCases) {
     };
     const Case cases[] = {
         {1901, 2, 19, true, {1901, 1, 1, false}},
-        {1901, 2, 18, false, {}},
-        {2049, 1, 1, false, {}},
+        {1900, 1, 31, true, {1900, 1, 1, false}}, // the first day of the tables
+        {1900, 1, 30, false, {}},
+        {2101, 1, 1, false, {}},
         {2048, 12, 31, true, {2048, 11, 27, false}},
+        {2049, 2, 2, true, {2049, 1, 1, false}}, // published new years beyond 2049
+        {2057, 2, 4, true, {2057, 1, 1, false}},
+        {2100, 2, 9, true, {2100, 1, 1, false}},
         {2015, 2, 19, true, {2015, 1, 1, false}},
         {2015, 8, 22, true, {2015, 7, 9, false}},
         {2017, 7, 23, true, {2017, 6, 1, true}},   // leap sixth month
@@ -94,14 +98,15 @@ TEST(ChineseCalendar, LunarToSolarRoundTripsEveryDay) {
     // every Gregorian day of the range maps to a lunar date that maps back, and the lunar
     // day advances by one each day (or starts a new month at 1)
     LunarDate prev{};
-    for (long n = 49; n <= daysSince1901(2048, 12, 31); ++n) {
+    const long first = daysSince1901(1900, 1, 31);
+    for (long n = first; n <= daysSince1901(2100, 12, 31); ++n) {
         const GregorianDate g = dateFromDays1901(n);
         LunarDate l;
         ASSERT_TRUE(solarToLunar(g, l)) << n;
         GregorianDate back;
         ASSERT_TRUE(lunarToSolar(l, back));
         ASSERT_EQ(back, g) << g.year << "-" << g.month << "-" << g.day;
-        if (n > 49) {
+        if (n > first) {
             ASSERT_TRUE(l.day == prev.day + 1 || (l.day == 1 && (prev.day == 29 || prev.day == 30)));
         }
         prev = l;
@@ -116,10 +121,16 @@ TEST(ChineseCalendar, LunarToSolarRules) {
     EXPECT_EQ(g, regular);
     EXPECT_FALSE(lunarToSolar({2015, 1, 31, false}, g));
     EXPECT_FALSE(lunarToSolar({2015, 1, 0, false}, g));
-    EXPECT_FALSE(lunarToSolar({1900, 1, 1, false}, g));
-    EXPECT_FALSE(lunarToSolar({2050, 1, 1, false}, g));
-    ASSERT_TRUE(lunarToSolar({2049, 1, 1, false}, g));
-    EXPECT_EQ(g, (GregorianDate{2049, 2, 2}));
+    EXPECT_FALSE(lunarToSolar({1899, 1, 1, false}, g));
+    EXPECT_FALSE(lunarToSolar({2101, 1, 1, false}, g));
+    const struct {
+        int lunarYear;
+        GregorianDate newYear;
+    } newYears[] = {{1900, {1900, 1, 31}}, {2049, {2049, 2, 2}}, {2057, {2057, 2, 4}}, {2100, {2100, 2, 9}}};
+    for (const auto &c : newYears) {
+        ASSERT_TRUE(lunarToSolar({c.lunarYear, 1, 1, false}, g)) << c.lunarYear;
+        EXPECT_EQ(g, c.newYear) << c.lunarYear;
+    }
     EXPECT_EQ(leapMonthOf(2014), 9);
     EXPECT_EQ(leapMonthOf(2017), 6);
     EXPECT_EQ(leapMonthOf(2020), 4);
@@ -148,14 +159,15 @@ TEST(ChineseCalendar, FourPillarsCases) {
         {{2000, 1, 1, 12, 0, 0}, "己卯 丙子 戊午 戊午"},
         {{1949, 10, 1, 15, 0, 0}, "己丑 癸酉 甲子 壬申"},
         {{1901, 2, 19, 0, 0, 0}, "辛丑 庚寅 戊辰 壬子"},
-        {{2015, 12, 31, 23, 0, 0}, "乙未 戊子 壬午 庚子"},          // next day's zi, after dongzhi
+        {{1900, 1, 31, 12, 0, 0}, "己亥 丁丑 甲辰 庚午"},  // before 1901: day count below zero
+        {{2015, 12, 31, 23, 0, 0}, "乙未 戊子 壬午 庚子"}, // next day's zi, after dongzhi
     };
     for (const Case &c : cases) {
         const FourPillars p = fourPillarsOf(c.t);
         EXPECT_EQ(p.yearName + " " + p.monthName + " " + p.dayName + " " + p.hourName, c.pillars) << text(c.t);
         EXPECT_EQ(ganzhiName(p.year), p.yearName);
     }
-    for (const DateTime &t : {DateTime{1901, 2, 18, 12, 0, 0}, DateTime{2049, 1, 1, 12, 0, 0}}) {
+    for (const DateTime &t : {DateTime{1900, 1, 30, 12, 0, 0}, DateTime{2101, 1, 1, 12, 0, 0}}) {
         const FourPillars p = fourPillarsOf(t);
         EXPECT_EQ(p.year + p.month + p.day + p.hour, 0);
         EXPECT_EQ(p.yearName + p.monthName + p.dayName + p.hourName, "");
@@ -168,7 +180,8 @@ TEST(ChineseCalendar, SolarTerms) {
     EXPECT_EQ(text(solarTermMoment(2015, 1)), "2015-02-04 11:58:28");
     EXPECT_EQ(text(solarTermMoment(2015, 23)), "2015-01-06 00:20:34");
     EXPECT_EQ(text(solarTermMoment(2015, 22)), "2015-12-22 12:47:57");
-    EXPECT_EQ(text(solarTermMoment(2080, 1)), "0100-01-01 00:00:00");
+    EXPECT_EQ(text(solarTermMoment(2034, 1)), "2034-02-04 02:41:10"); // before 2035: as it always was
+    EXPECT_EQ(text(solarTermMoment(2101, 1)), "0100-01-01 00:00:00");
     EXPECT_EQ(text(solarTermMoment(1879, 1)), "0100-01-01 00:00:00");
     EXPECT_EQ(text(solarTermMoment(2015, 25)), "0100-01-01 00:00:00");
     EXPECT_EQ(text(solarTermMoment(1880, 23)).substr(0, 10), "1880-01-06");
@@ -178,15 +191,15 @@ TEST(ChineseCalendar, SolarTerms) {
     EXPECT_EQ(termOnDate(2015, 2, 4), 3);
     EXPECT_EQ(termOnDate(2015, 2, 5), 0);
     EXPECT_EQ(termOnDate(2015, 12, 22), 24);
-    EXPECT_EQ(termOnDate(2080, 2, 4), 0);
+    EXPECT_EQ(termOnDate(2101, 2, 4), 0);
     // every year: 24 terms in order, 14 to 17 days apart, the equinoxes and solstices near their dates
     for (int y = kFirstTermYear; y <= kLastTermYear; ++y) {
-        long prev = -1;
+        long prev = 0;
         for (int c = 1; c <= 24; ++c) {
             const DateTime t = termMomentByCalendarOrder(y, c);
             ASSERT_EQ(termOnDate(y, t.month, t.day), c) << y << " " << c;
             const long n = daysSince1901(t.year, t.month, t.day);
-            if (prev >= 0) {
+            if (c > 1) {
                 ASSERT_TRUE(n - prev >= 13 && n - prev <= 17) << y << " " << c;
             }
             prev = n;
@@ -214,4 +227,20 @@ TEST(ChineseCalendar, LunarDateWording) {
         EXPECT_EQ(t.month, c.month);
         EXPECT_EQ(t.day, c.day);
     }
+}
+
+TEST(ChineseCalendar, DateChecks) {
+    const struct {
+        int y, m, d;
+        DateCheck check;
+    } cases[] = {
+        {2014, 2, 30, DateCheck::Impossible}, {2014, 2, 29, DateCheck::Impossible}, {2016, 2, 29, DateCheck::Ok},
+        {2100, 2, 29, DateCheck::Impossible}, {2014, 13, 1, DateCheck::Impossible}, {2014, 4, 0, DateCheck::Impossible},
+        {1900, 1, 31, DateCheck::Ok},         {1900, 1, 30, DateCheck::OutOfRange}, {2100, 12, 31, DateCheck::Ok},
+        {2101, 1, 1, DateCheck::OutOfRange},  {1850, 2, 30, DateCheck::Impossible},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(checkCalendarDate(c.y, c.m, c.d), c.check) << c.y << "-" << c.m << "-" << c.d;
+    EXPECT_EQ(dateCheckMessage(DateCheck::Ok), "");
+    EXPECT_NE(dateCheckMessage(DateCheck::Impossible), dateCheckMessage(DateCheck::OutOfRange));
 }

@@ -311,9 +311,11 @@ TEST(ZiweiRequestCheck, RefusesWhatTheCalendarCannotChart) {
     };
     const Case cases[] = {
         {1901, 2, 19, 0, 0, 3, 3, ZiweiRefusal::None},
-        {1901, 2, 18, 23, 59, 3, 3, ZiweiRefusal::OutOfRange},
-        {2048, 12, 31, 23, 59, 0, 0, ZiweiRefusal::None},
-        {2049, 1, 1, 0, 0, 3, 3, ZiweiRefusal::OutOfRange},
+        {1900, 1, 31, 0, 0, 3, 3, ZiweiRefusal::None},
+        {1900, 1, 30, 23, 59, 3, 3, ZiweiRefusal::OutOfRange},
+        {2049, 1, 1, 0, 0, 3, 3, ZiweiRefusal::None},
+        {2100, 12, 31, 23, 59, 0, 0, ZiweiRefusal::None},
+        {2101, 1, 1, 0, 0, 3, 3, ZiweiRefusal::OutOfRange},
         {2015, 2, 30, 10, 5, 3, 3, ZiweiRefusal::ImpossibleDate},
         {2015, 2, 29, 10, 5, 3, 3, ZiweiRefusal::ImpossibleDate},
         {2016, 2, 29, 10, 5, 3, 3, ZiweiRefusal::None},
@@ -332,6 +334,8 @@ TEST(ZiweiRequestCheck, RefusesWhatTheCalendarCannotChart) {
         if (k.expected != ZiweiRefusal::None) {
             EXPECT_FALSE(result.chart);
             EXPECT_EQ(result.refusal, k.expected);
+        } else if (k.level == 3 || k.year > 2048) {
+            EXPECT_TRUE(result.chart) << k.year; // the calendar covers every accepted day
         }
     }
 }

@@ -60,6 +60,14 @@ private slots:
         shown = withMessages([&] { QVERIFY(!page->save()); });
         QCOMPARE(shown, QStringList{QStringLiteral("复姓不可选择总长为两个字的名字")});
         QCOMPARE(w.focusWidget(), child<QComboBox>(w, "组合框设置名字个数"));
+
+        // a day the calendar does not have: refused before it could give an empty chart
+        child<QComboBox>(w, "组合框设置名字个数")->setCurrentText(QStringLiteral("三字"));
+        child<QComboBox>(w, "组合框月1")->setCurrentText(QStringLiteral("02"));
+        child<QComboBox>(w, "组合框日1")->setCurrentText(QStringLiteral("30"));
+        shown = withMessages([&] { QVERIFY(!page->save()); });
+        QCOMPARE(shown, QStringList{QStringLiteral("没有这一天，请检查年、月、日。")});
+        QCOMPARE(w.focusWidget(), child<QComboBox>(w, "组合框日1"));
     }
 
     void saveWritesSettingsAndRestoreReadsThem() {

@@ -35,7 +35,8 @@ private slots:
         MainWindow w;
         auto *years = child<QComboBox>(w, "组合框紫微年");
         QVERIFY(years);
-        QCOMPARE(years->itemText(0), QStringLiteral("1901"));
+        QCOMPARE(years->itemText(0), QStringLiteral("1900"));
+        QCOMPARE(years->itemText(years->count() - 1), QStringLiteral("2100"));
         QCOMPARE(years->currentText(), QStringLiteral("2015"));
         QCOMPARE(child<QComboBox>(w, "组合框紫微日")->count(), 31);
         QCOMPARE(child<QComboBox>(w, "组合框紫微时")->itemText(0), QStringLiteral("0"));
@@ -93,7 +94,7 @@ private slots:
         child<QPushButton>(w, "确定")->click();
         QCOMPARE(child<QTextEdit>(w, "编辑框紫微斗数排盘")->toPlainText(),
                  divuza::ui::fromGbk(zw::refusalMessage(zw::ZiweiRefusal::ImpossibleDate)));
-        choose(w, 1901, 2, 18, 10);
+        choose(w, 1900, 1, 30, 10);
         child<QPushButton>(w, "确定")->click();
         QCOMPARE(child<QTextEdit>(w, "编辑框紫微斗数排盘")->toPlainText(),
                  divuza::ui::fromGbk(zw::refusalMessage(zw::ZiweiRefusal::OutOfRange)));

@@ -1,4 +1,6 @@
 #include "app/baby_profile.h"
+
+#include "calendar/birth_chart.h"
 #include "text/gbk_text.h"
 
 namespace divuza::app {
@@ -73,6 +75,9 @@ std::optional<Refusal> checkProfile(const BabyProfile &p) {
         return Refusal{"复姓取四字名字时，不可指定名字的第四个字", FocusControl::FixedPosition};
     if (compound && p.fixedOn && p.fixedPosition == "2")
         return Refusal{"复姓时，不可指定名字的第2个字", FocusControl::FixedPosition};
+    // An impossible or uncovered birth day would give an empty chart and wrong favourable elements.
+    if (std::string refusal = calendar::birthDateRefusal(p.year, p.month, p.day, p.hour); !refusal.empty())
+        return Refusal{std::move(refusal), FocusControl::BirthDay};
     return std::nullopt;
 }
 

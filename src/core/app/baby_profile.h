@@ -31,7 +31,7 @@ struct BabyProfile {
 };
 
 /// The control a refusal sends the focus to.
-enum class FocusControl { Surname, FixedCharacter, NameLength, FixedPosition, None };
+enum class FocusControl { Surname, FixedCharacter, NameLength, FixedPosition, BirthDay, None };
 
 struct Refusal {
     std::string message; ///< GBK

@@ -249,6 +249,15 @@ std::optional<DateTime> birthMomentFromTexts(const std::string &year, const std:
     return t;
 }
 
+std::string birthDateRefusal(const std::string &year, const std::string &month, const std::string &day,
+                             const std::string &hour) {
+    DateTime t;
+    if (!readInt(year, t.year) || !readInt(month, t.month) || !readInt(day, t.day) || !readInt(hour, t.hour) ||
+        t.hour < 0 || t.hour > 23)
+        return "请选择出生的年、月、日和时辰。";
+    return dateCheckMessage(checkCalendarDate(t.year, t.month, t.day));
+}
+
 std::string favourableFromBirthTexts(const std::string &year, const std::string &month, const std::string &day,
                                      const std::string &hour) {
     const auto t = birthMomentFromTexts(year, month, day, hour);
@@ -257,6 +266,8 @@ std::string favourableFromBirthTexts(const std::string &year, const std::string 
 
 std::vector<ChartPiece> buildChartPieces(const std::string &year, const std::string &month,
                                          const std::string &day, const std::string &hour, bool lunarNextDayAt23) {
+    if (std::string refusal = birthDateRefusal(year, month, day, hour); !refusal.empty())
+        return {ChartPiece{std::move(refusal), true, 12, ChartColour::Red}};
     const auto moment = birthMomentFromTexts(year, month, day, hour);
     const BirthAnalysis a = analyseBirth(moment ? *moment : DateTime{});
     const FourPillars &p = a.pillars;

@@ -54,6 +54,11 @@ std::string formatThousandths(long v);
 std::optional<DateTime> birthMomentFromTexts(const std::string &year, const std::string &month,
                                              const std::string &day, const std::string &hour);
 
+/// Why the birth boxes' texts give no chart (GBK): no such day, a day outside the calendar's span,
+/// or texts that do not read as a date and hour; empty when they give a chart.
+std::string birthDateRefusal(const std::string &year, const std::string &month, const std::string &day,
+                             const std::string &hour);
+
 /// The favourable elements for the birth boxes' texts, spaces removed: the value of the
 /// program-wide current favourable element. Empty when the texts give no valid moment.
 std::string favourableFromBirthTexts(const std::string &year, const std::string &month, const std::string &day,
@@ -70,6 +75,7 @@ struct ChartPiece {
 
 /// The report for the birth boxes' texts (two-digit texts such as "08"). With
 /// `lunarNextDayAt23` an hour of "23" shows the next day's lunar date; the pillars never change.
+/// Texts refused by birthDateRefusal give one red piece with its message.
 std::vector<ChartPiece> buildChartPieces(const std::string &year, const std::string &month,
                                          const std::string &day, const std::string &hour, bool lunarNextDayAt23);
 

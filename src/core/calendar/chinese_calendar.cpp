@@ -5,13 +5,13 @@
 namespace divuza::calendar {
 namespace {
 
-// Term moments, Beijing time, per Gregorian year 1880-2079 in calendar order:
+// Term moments, Beijing time, per Gregorian year 1880-2100 in calendar order:
 // month, day, hour, minute, second. Made by assets/calendar/make_calendar_tables.py.
 const unsigned char kTerms[kLastTermYear - kFirstTermYear + 1][24][5] = {
 #include "../../../assets/calendar/solar_terms.inc"
 };
 
-// Lunar years 1901-2049 (kLeapNibbles, kMonthBits). Made by assets/calendar/make_calendar_tables.py.
+// Lunar years 1900-2100 (kLeapNibbles, kMonthBits). Made by assets/calendar/make_calendar_tables.py.
 #include "../../../assets/calendar/lunar_years.inc"
 
 const char *const kStems[10] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
@@ -21,7 +21,7 @@ const char *const kTermNames[24] = {"立春", "雨水", "惊蛰", "春分", "清
                                     "寒露", "霜降", "立冬", "小雪", "大雪", "冬至", "小寒", "大寒"};
 const char *const kNumerals[10] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
 
-constexpr long kLunarAnchor = 49; // 1901-02-19 is day 49 after 1901-01-01
+constexpr long kLunarAnchor = -335; // 1900-01-31 is day 335 before 1901-01-01
 
 // Days since 1970-01-01 of a proleptic Gregorian date (months outside 1..12 roll the year).
 long daysFromCivil(long y, long m, long d) {
@@ -47,7 +47,7 @@ int lunarYearLength(int year) {
     return n;
 }
 
-// Day numbers (since 1901-01-01) of each lunar new year 1901..2050 (the last closes 2049).
+// Day numbers (since 1901-01-01) of each lunar new year 1900..2101 (the last closes 2100).
 struct YearStarts {
     long day[kLastLunarYear - kFirstLunarYear + 2];
     YearStarts() {
@@ -63,7 +63,7 @@ const YearStarts &yearStarts() {
 }
 
 bool inLunarRange(int year, int month, int day) {
-    if (month < 1 || month > 12 || year > 2048)
+    if (month < 1 || month > 12 || year > kLastCalendarDate.year)
         return false;
     return daysSince1901(year, month, day) >= kLunarAnchor;
 }
@@ -75,6 +75,36 @@ const unsigned char *termEntry(int year, int calendarTerm) {
 DateTime sentinel() { return DateTime{100, 1, 1, 0, 0, 0}; }
 
 } // namespace
+
+int gregorianMonthDays(int year, int month) {
+    constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    const bool leapYear = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leapYear ? 29 : days[month - 1];
+}
+
+DateCheck checkCalendarDate(int year, int month, int day) {
+    if (day < 1 || day > gregorianMonthDays(year, month))
+        return DateCheck::Impossible;
+    const long n = daysSince1901(year, month, day);
+    const GregorianDate &a = kFirstCalendarDate, &b = kLastCalendarDate;
+    if (n < daysSince1901(a.year, a.month, a.day) || n > daysSince1901(b.year, b.month, b.day))
+        return DateCheck::OutOfRange;
+    return DateCheck::Ok;
+}
+
+std::string dateCheckMessage(DateCheck check) {
+    switch (check) {
+    case DateCheck::Ok:
+        return {};
+    case DateCheck::Impossible:
+        return "没有这一天，请检查年、月、日。";
+    case DateCheck::OutOfRange:
+        return "日期超出历法范围，只能查1900年1月31日至2100年12月31日。";
+    }
+    return {};
+}
 
 int stemOf(GanzhiIndex n) { return n >= 1 && n <= 60 ? (n - 1) % 10 + 1 : 0; }
 int branchOf(GanzhiIndex n) { return n >= 1 && n <= 60 ? (n - 1) % 12 + 1 : 0; }
@@ -213,9 +243,8 @@ FourPillars fourPillarsOf(const DateTime &t) {
     if (!inLunarRange(t.year, t.month, t.day))
         return p;
     // Year: 1901 is xin-chou (38).
-    int year = (t.year - 1901) % 60 + 38;
-    if (year > 60)
-        year -= 60;
+    const int year0 = ((t.year - 1901) % 60 + 60) % 60 + 38;
+    int year = year0 > 60 ? year0 - 60 : year0;
     // Current term in calendar order: the number of this year's terms whose moment is not later
     // than the moment (a moment equal to a term's moment belongs to the new term).
     int term = 0;
@@ -234,7 +263,7 @@ FourPillars fourPillarsOf(const DateTime &t) {
     const int yinStem = (stemOf(year) - 1) % 5 * 2 + 3;
     const int monthStem = (yinStem - 1 + (monthBranch - 3 + 12) % 12) % 10 + 1;
     // Day: 1901-01-01 is ji-mao (16); from 23:00 on the moment counts as the next day.
-    int day = static_cast<int>(daysSince1901(t.year, t.month, t.day) % 60) + 16;
+    int day = static_cast<int>((daysSince1901(t.year, t.month, t.day) % 60 + 60) % 60) + 16;
     if (day > 60)
         day -= 60;
     if (t.hour >= 23)

@@ -1,7 +1,7 @@
 #pragma once
 // The Chinese calendar: Gregorian <-> lunar dates, the four pillars of a moment, the 24 solar
 // terms and the Chinese wording of lunar dates. Pure functions over two constant tables
-// (lunar years 1901-2049, solar terms 1880-2079). Every moment is Beijing civil time (UTC+8).
+// (lunar years 1900-2100, solar terms 1880-2100). Every moment is Beijing civil time (UTC+8).
 // Texts are GBK bytes.
 #include <array>
 #include <string>
@@ -63,12 +63,12 @@ long daysSince1901(int year, int month, int day);
 /// The Gregorian date of a day number counted from 1901-01-01.
 GregorianDate dateFromDays1901(long days);
 
-/// Lunar date of a Gregorian date; false (and `out` untouched) outside 1901-02-19 .. 2048-12-31.
+/// Lunar date of a Gregorian date; false (and `out` untouched) outside 1900-01-31 .. 2100-12-31.
 bool solarToLunar(int year, int month, int day, LunarDate &out);
 inline bool solarToLunar(const GregorianDate &d, LunarDate &out) { return solarToLunar(d.year, d.month, d.day, out); }
 inline bool solarToLunar(const DateTime &t, LunarDate &out) { return solarToLunar(t.year, t.month, t.day, out); }
 
-/// Gregorian date of a lunar date, lunar years 1901..2049. A leap flag on a month that is not
+/// Gregorian date of a lunar date, lunar years 1900..2100. A leap flag on a month that is not
 /// the year's leap month is ignored. False when the year is out of range, the month is not
 /// 1..12 or the day lies beyond the month's length.
 bool lunarToSolar(const LunarDate &lunar, GregorianDate &out);
@@ -84,7 +84,7 @@ FourPillars fourPillarsOf(const DateTime &moment);
 /// Calendar-order term number (1 = xiaohan .. 24 = dongzhi) whose moment falls on that day, or 0.
 int termOnDate(int year, int month, int day);
 /// Moment of a term by public number (1 = lichun .. 22 = dongzhi, 23 xiaohan, 24 dahan of the
-/// same Gregorian year). Outside 1880..2079 or 1..24: the sentinel 0100-01-01 00:00:00.
+/// same Gregorian year). Outside 1880..2100 or 1..24: the sentinel 0100-01-01 00:00:00.
 DateTime solarTermMoment(int year, int publicTerm);
 /// Display name of a public term number (GBK); empty for any other number.
 std::string solarTermName(int publicTerm);
@@ -100,9 +100,24 @@ struct LunarDateText {
 LunarDateText lunarDateText(int lunarYear, int month, int day);
 
 /// Limits of the two tables.
-inline constexpr int kFirstLunarYear = 1901;
-inline constexpr int kLastLunarYear = 2049;
+inline constexpr int kFirstLunarYear = 1900;
+inline constexpr int kLastLunarYear = 2100;
 inline constexpr int kFirstTermYear = 1880;
-inline constexpr int kLastTermYear = 2079;
+inline constexpr int kLastTermYear = 2100;
+/// The span of Gregorian dates that have a lunar date and pillars.
+inline constexpr GregorianDate kFirstCalendarDate{1900, 1, 31};
+inline constexpr GregorianDate kLastCalendarDate{2100, 12, 31};
+
+/// The verdict on a Gregorian date typed by a user.
+enum class DateCheck {
+    Ok,
+    Impossible, ///< no such day (month outside 1..12, 2月30日 ...)
+    OutOfRange  ///< a real day outside kFirstCalendarDate .. kLastCalendarDate
+};
+DateCheck checkCalendarDate(int year, int month, int day);
+/// Days of a Gregorian month (0 for a month outside 1..12).
+int gregorianMonthDays(int year, int month);
+/// The message shown for a refused date (GBK); empty for DateCheck::Ok.
+std::string dateCheckMessage(DateCheck check);
 
 } // namespace divuza::calendar

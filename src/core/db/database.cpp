@@ -212,7 +212,7 @@ bool Database::bindAll(sqlite3_stmt *st, const Param *begin, const Param *end) {
 }
 
 bool Database::runStatement(std::string_view sqlGbk, const Param *begin, const Param *end, std::vector<Row> *rows,
-                            size_t maxRows) {
+                            size_t maxRows, const std::function<bool(const Row &)> *each) {
     failed_ = true;
     if (!db_)
         return false;
@@ -222,7 +222,7 @@ bool Database::runStatement(std::string_view sqlGbk, const Param *begin, const P
     const auto &names = names_[st];
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        if (!rows || rows->size() >= maxRows)
+        if (!each && (!rows || rows->size() >= maxRows))
             continue;
         Row row;
         row.names_ = names;
@@ -248,6 +248,13 @@ bool Database::runStatement(std::string_view sqlGbk, const Param *begin, const P
             default:
                 row.values_.emplace_back();
             }
+        }
+        if (each) {
+            if (!(*each)(row)) {
+                rc = SQLITE_DONE;
+                break;
+            }
+            continue;
         }
         rows->push_back(std::move(row));
     }
@@ -279,6 +286,11 @@ std::vector<Row> Database::query(std::string_view sqlGbk, const std::vector<Para
     if (!runStatement(sqlGbk, params.data(), params.data() + params.size(), &rows, SIZE_MAX))
         rows.clear();
     return rows;
+}
+
+bool Database::each(std::string_view sqlGbk, const std::vector<Param> &params,
+                    const std::function<bool(const Row &)> &f) {
+    return runStatement(sqlGbk, params.data(), params.data() + params.size(), nullptr, 0, &f);
 }
 
 std::optional<Row> Database::queryOne(std::string_view sqlGbk, std::initializer_list<Param> params) {

@@ -6,6 +6,7 @@
 // worker each open their own (WAL lets them read while the other writes).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,9 @@ public:
     /// Runs a query; a failing statement gives no rows and sets lastStatementFailed().
     std::vector<Row> query(std::string_view sqlGbk, std::initializer_list<Param> params = {});
     std::vector<Row> query(std::string_view sqlGbk, const std::vector<Param> &params);
+    /// Runs a query and hands each row to `f` as it is read; `f` returning false stops the query.
+    /// False when the statement failed.
+    bool each(std::string_view sqlGbk, const std::vector<Param> &params, const std::function<bool(const Row &)> &f);
     /// The first row of a query, if any.
     std::optional<Row> queryOne(std::string_view sqlGbk, std::initializer_list<Param> params = {});
     /// Runs several statements without parameters (schema scripts).
@@ -129,7 +133,7 @@ private:
     sqlite3_stmt *prepare(std::string_view sqlGbk);
     bool bindAll(sqlite3_stmt *st, const Param *begin, const Param *end);
     bool runStatement(std::string_view sqlGbk, const Param *begin, const Param *end, std::vector<Row> *rows,
-                      size_t maxRows);
+                      size_t maxRows, const std::function<bool(const Row &)> *each = nullptr);
     void forgetStatements();
 
     sqlite3 *db_ = nullptr;

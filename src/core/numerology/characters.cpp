@@ -23,6 +23,10 @@ struct SurnameReading {
     const char *surname;
     const char *reading;
 };
+struct GivenNameReading {
+    const char *zi;
+    const char *reading;
+};
 
 #include "numerology/character_tables.inc"
 
@@ -40,10 +44,11 @@ inline uint16_t codeOf(std::string_view twoBytes) {
 struct CharInfo {
     const char *reading = nullptr; // first reading of the first PinyinTable row
     uint8_t readingLength = 0;
-    uint8_t strokes = 0;      // first StrokeTable row
-    uint8_t kangxi = 0;       // highest Kangxi list, else strokes of the traditional form
-    uint8_t element = 0;      // 1 + index of the last element list holding it; 0 = none
-    uint16_t traditional = 0; // 0 = maps to itself
+    uint8_t strokes = 0;                // first StrokeTable row
+    uint8_t kangxi = 0;                 // highest Kangxi list, else strokes of the traditional form
+    uint8_t element = 0;                // 1 + index of the last element list holding it; 0 = none
+    uint16_t traditional = 0;           // 0 = maps to itself
+    const char *givenReading = nullptr; // reading in a given name, when it differs from `reading`
 };
 
 struct Index {
@@ -85,6 +90,8 @@ Index *buildIndex() {
             ci.kangxi = t ? ix->info[t].strokes : ci.strokes;
         }
     }
+    for (const GivenNameReading &row : kGivenNameReadings)
+        ix->info[codeOf(row.zi)].givenReading = row.reading;
     // The fallback above read the traditional form's own (already final) written count, never a
     // Kangxi value, so the order of this pass does not matter.
     for (int e = 0; e < kElementCount; ++e) {
@@ -156,6 +163,24 @@ std::string pinyinOf(std::string_view text) {
         else
             out += fallbackPinyin(text.substr(i, 2));
         out += ' ';
+    }
+    return out;
+}
+
+std::string givenNameReading(std::string_view piece) {
+    const CharInfo *ci = infoOf(piece);
+    return ci && ci->givenReading ? std::string(ci->givenReading) : std::string();
+}
+
+std::string givenNamePinyin(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        const std::string_view piece = text.substr(i, 2);
+        if (const char *given = index().info[codeOf(piece)].givenReading)
+            (out += given) += ' ';
+        else
+            out += pinyinOf(piece);
     }
     return out;
 }
@@ -266,9 +291,10 @@ std::string namePinyin(std::string_view fullName, std::string_view surname) {
         if (c != ' ')
             sur += c;
     if (!sur.empty() && name.compare(0, sur.size(), sur) == 0) {
-        const std::string reading = surnameReading(sur);
-        if (!reading.empty())
-            return reading + pinyinOf(std::string_view(name).substr(sur.size()));
+        std::string reading = surnameReading(sur);
+        if (reading.empty())
+            reading = pinyinOf(sur);
+        return reading + givenNamePinyin(std::string_view(name).substr(sur.size()));
     }
     return pinyinOf(name);
 }

@@ -50,7 +50,15 @@ std::string kangxiStrokeString(std::string_view name);
 /// followed by one space like pinyinOf; empty when the surname has no special reading.
 std::string surnameReading(std::string_view surname);
 
-/// pinyinOf of a full name, with the surname part read by surnameReading where it has one.
+/// The reading a character takes in a given name (长 cháng, 朝 zhāo ...) where it differs from its
+/// first reading; empty otherwise.
+std::string givenNameReading(std::string_view piece);
+
+/// pinyinOf with the given-name reading of every character that has one.
+std::string givenNamePinyin(std::string_view text);
+
+/// The reading of a full name: the surname part by surnameReading where it has one, the given
+/// name by givenNamePinyin (a name that does not begin with the surname is read by pinyinOf).
 /// This is the reading shown and stored for names.
 std::string namePinyin(std::string_view fullName, std::string_view surname);
 

@@ -74,7 +74,7 @@ enum class ZiweiRefusal {
     None,
     InvalidRequest, ///< hour, minute, level or detail out of range
     ImpossibleDate, ///< no such Gregorian date (month 13, 2月30日)
-    OutOfRange      ///< before 1901-02-19 or after 2048-12-31: the calendar has no lunar date
+    OutOfRange      ///< before 1900-01-31 or after 2100-12-31: the calendar has no lunar date
 };
 
 struct ZiweiResult {

@@ -4,28 +4,18 @@
 #include "calendar/chinese_calendar.h"
 
 namespace divuza::ziwei {
-namespace {
-
-bool isLeapYear(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int daysInMonth(int y, int m) {
-    constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
-}
-
-} // namespace
-
 ZiweiRefusal checkZiweiRequest(const ZiweiRequest &r) {
     if (r.hour < 0 || r.hour > 23 || r.minute < 0 || r.minute > 59 || r.chartLevel < 0 || r.chartLevel > 3 ||
         r.starDetail < 0 || r.starDetail > 3)
         return ZiweiRefusal::InvalidRequest;
-    if (r.month < 1 || r.month > 12 || r.day < 1 || r.day > daysInMonth(r.year, r.month))
+    switch (calendar::checkCalendarDate(r.year, r.month, r.day)) {
+    case calendar::DateCheck::Impossible:
         return ZiweiRefusal::ImpossibleDate;
-    const long key = r.year * 10000L + r.month * 100L + r.day;
-    if (key < 19010219L || key > 20481231L) // the span of the lunar calendar tables
+    case calendar::DateCheck::OutOfRange:
         return ZiweiRefusal::OutOfRange;
+    case calendar::DateCheck::Ok:
+        break;
+    }
     return ZiweiRefusal::None;
 }
 
@@ -38,7 +28,7 @@ std::string refusalMessage(ZiweiRefusal refusal) {
     case ZiweiRefusal::ImpossibleDate:
         return "没有这一天，请检查出生的年、月、日。";
     case ZiweiRefusal::OutOfRange:
-        return "只能排1901年2月19日至2048年12月31日之间出生的命盘。";
+        return "只能排1900年1月31日至2100年12月31日之间出生的命盘。";
     }
     return "";
 }

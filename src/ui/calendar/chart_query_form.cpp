@@ -49,8 +49,10 @@ void buildChartQueryForm(MainWindow &window) {
         const char *name, *unit;
         int from, to, width;
         const char *current;
-    } lists[] = {{"组合框生辰八字年", "年", 1970, 2060, 4, "2014"}, {"组合框生辰八字月", "月", 1, 12, 2, "01"},
-                 {"组合框生辰八字日", "日", 1, 31, 2, "01"},        {"组合框生辰八字时", "时", 0, 23, 2, "01"},
+    } lists[] = {{"组合框生辰八字年", "年", 1900, 2100, 4, "2014"},
+                 {"组合框生辰八字月", "月", 1, 12, 2, "01"},
+                 {"组合框生辰八字日", "日", 1, 31, 2, "01"},
+                 {"组合框生辰八字时", "时", 0, 23, 2, "01"},
                  {"组合框生辰八字分", "分", 0, 59, 2, "01"}};
     for (const auto &l : lists) {
         row->addWidget(numberList(group, l.name, l.from, l.to, l.width, QString::fromUtf8(l.current)));

@@ -1,8 +1,8 @@
 // Page 3 "3名字评分": the name-score form (surname, given name, birth date, "名字评分").
 #include "app/program_state.h"
 #include "app/startup.h"
-#include "ui/shell/main_window.h"
 #include "ui/lists/name_actions.h"
+#include "ui/shell/main_window.h"
 #include "ui/shell/pages.h"
 #include "ui/widgets/text.h"
 
@@ -96,7 +96,7 @@ void buildScorePage(MainWindow &window, NameActions &actions) {
         c->setCurrentText(current);
         return c;
     };
-    QComboBox *year = list("组合框名字评分年", numbered(1970, 2060, 4), QStringLiteral("2014"));
+    QComboBox *year = list("组合框名字评分年", numbered(1900, 2100, 4), QStringLiteral("2014"));
     QComboBox *month = list("组合框名字评分月", numbered(1, 12, 2), QStringLiteral("01"));
     QComboBox *day = list("组合框名字评分日", numbered(1, 31, 2), QStringLiteral("01"));
     auto *go = new QPushButton(QStringLiteral("名字评分"), group);

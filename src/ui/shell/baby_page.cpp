@@ -127,7 +127,7 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     birthKind_ = makeList(page, QStringLiteral("组合框出生日1"),
                           {QStringLiteral("生日"), QStringLiteral("预产期"), QStringLiteral("未知")},
                           QStringLiteral("生日"));
-    year_ = makeList(page, QStringLiteral("组合框年1"), numbered(1970, 2060, 4), QStringLiteral("2014"));
+    year_ = makeList(page, QStringLiteral("组合框年1"), numbered(1900, 2100, 4), QStringLiteral("2014"));
     month_ = makeList(page, QStringLiteral("组合框月1"), numbered(1, 12, 2), QStringLiteral("01"));
     day_ = makeList(page, QStringLiteral("组合框日1"), numbered(1, 31, 2), QStringLiteral("01"));
     hour_ = makeList(page, QStringLiteral("组合框时1"), numbered(1, 23, 2) << QStringLiteral("00"),
@@ -331,6 +331,8 @@ QWidget *BabyPage::focusTarget(app::FocusControl c) const {
         return length_;
     case app::FocusControl::FixedPosition:
         return fixedPosition_;
+    case app::FocusControl::BirthDay:
+        return day_;
     case app::FocusControl::None:
         break;
     }

@@ -97,7 +97,7 @@ void buildZiweiPage(MainWindow &window) {
     auto *form = new QVBoxLayout(group);
     auto *grid = new QGridLayout;
     const QString labels[4] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日"), QStringLiteral("时")};
-    QComboBox *lists[4] = {numberList(QStringLiteral("组合框紫微年"), 1901, 2048, group),
+    QComboBox *lists[4] = {numberList(QStringLiteral("组合框紫微年"), 1900, 2100, group),
                            numberList(QStringLiteral("组合框紫微月"), 1, 12, group),
                            numberList(QStringLiteral("组合框紫微日"), 1, 31, group),
                            numberList(QStringLiteral("组合框紫微时"), 0, 23, group)};
