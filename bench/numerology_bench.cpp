@@ -72,6 +72,20 @@ void BM_PinyinOfMillionCharacters(benchmark::State &state) {
 }
 BENCHMARK(BM_PinyinOfMillionCharacters)->Unit(benchmark::kMillisecond);
 
+// The reading stored for every generated name (surname readings and given-name readings looked
+// up by code; target: over 20 million names a second).
+void BM_NamePinyin(benchmark::State &state) {
+    auto names = randomNames(1000000);
+    for (size_t i = 0; i < names.size(); i += 10) // some polyphonic surnames with their own reading
+        names[i].replace(0, 2, i % 20 ? "单" : "曾");
+    kangxiStrokes("李");
+    for (auto _ : state)
+        for (const std::string &name : names)
+            benchmark::DoNotOptimize(namePinyin(name, std::string_view(name).substr(0, 2)));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
+}
+BENCHMARK(BM_NamePinyin)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

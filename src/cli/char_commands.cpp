@@ -25,20 +25,14 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-int cmdChar(const Args &args, Context &ctx) {
-    const auto arg = positionalArgument(args);
-    if (!arg) {
-        std::fprintf(ctx.err, "用法: divuza-cli char 汉字 [--json]\n");
-        return 2;
-    }
-    const auto gbk = gbkArgument(ctx, *arg);
+int charOne(const std::string &utf8Text, bool json, Context &ctx) {
+    const auto gbk = gbkArgument(ctx, utf8Text);
     if (!gbk)
         return 1;
     if (text::withoutSpaces(*gbk).empty()) {
         std::fprintf(ctx.err, "请输入汉字\n");
         return 2;
     }
-    const bool json = hasFlag(args, "--json");
     std::string out = json ? "[" : "";
     bool first = true;
     for (const auto &piece : num::splitCharacters(*gbk)) {
@@ -67,35 +61,32 @@ int cmdChar(const Args &args, Context &ctx) {
     return 0;
 }
 
-int cmdScore(const Args &args, Context &ctx) {
-    const auto arg = positionalArgument(args, {"--surname", "--db"});
+int cmdChar(const Args &args, Context &ctx) {
+    const auto arg = positionalArgument(args);
     if (!arg) {
-        std::fprintf(ctx.err, "用法: divuza-cli score 姓名 [--surname 姓] [--db 数据库文件] [--json]\n");
+        std::fprintf(ctx.err, "用法: divuza-cli char 汉字|- [--json]\n");
         return 2;
     }
-    const auto name = gbkArgument(ctx, *arg);
+    const bool json = hasFlag(args, "--json");
+    if (*arg == "-")
+        return forEachStdinLine(ctx, json, [json](const std::string &line, Context &c) { return charOne(line, json, c); });
+    return charOne(*arg, json, ctx);
+}
+
+/// One name's score; `givenSurname` (GBK) empty means the surname is found from the name.
+int scoreOne(db::Database &db, const std::string &utf8Name, const std::string &givenSurname, bool json, Context &ctx) {
+    const auto name = gbkArgument(ctx, utf8Name);
     if (!name)
         return 1;
     if (text::withoutSpaces(*name).empty()) {
         std::fprintf(ctx.err, "请输入姓名\n");
         return 2;
     }
-    auto db = openDatabase(args, ctx);
-    if (!db)
-        return 1;
-    std::string surname;
-    if (const std::string s = optionValue(args, "--surname"); !s.empty()) {
-        const auto g = gbkArgument(ctx, s);
-        if (!g)
-            return 1;
-        surname = *g;
-    } else {
-        surname = tools::surnameOfName(*db, *name);
-    }
+    const std::string surname = givenSurname.empty() ? tools::surnameOfName(db, *name) : givenSurname;
 
     const num::FiveGrids grids = num::computeFiveGrids(*name, surname);
     const std::string sancai = num::threeTalentOf(grids);
-    const std::string sancaiClass = sancai.empty() ? std::string() : num::lookupThreeTalent(*db, sancai).jx;
+    const std::string sancaiClass = sancai.empty() ? std::string() : num::lookupThreeTalent(db, sancai).jx;
     const auto score = num::nameScoreValue(*name, surname);
     const std::string pinyin = gbkToUtf8(trimmed(num::namePinyin(*name, surname)));
     const std::string elements = gbkToUtf8(num::elementString(*name)), strokes = num::strokeString(*name),
@@ -103,7 +94,7 @@ int cmdScore(const Args &args, Context &ctx) {
     const std::optional<int> gridValues[] = {grids.tian, grids.ren, grids.di, grids.wai, grids.zong};
 
     std::string out;
-    if (hasFlag(args, "--json")) {
+    if (json) {
         std::string gridsJson, luckJson;
         for (const auto &g : gridValues) {
             gridsJson += (gridsJson.empty() ? "" : ", ") + (g ? std::to_string(*g) : std::string("null"));
@@ -125,9 +116,33 @@ int cmdScore(const Args &args, Context &ctx) {
     return 0;
 }
 
+int cmdScore(const Args &args, Context &ctx) {
+    const auto arg = positionalArgument(args, {"--surname", "--db"});
+    if (!arg) {
+        std::fprintf(ctx.err, "用法: divuza-cli score 姓名|- [--surname 姓] [--db 数据库文件] [--json]\n");
+        return 2;
+    }
+    std::string surname;
+    if (const std::string s = optionValue(args, "--surname"); !s.empty()) {
+        const auto g = gbkArgument(ctx, s);
+        if (!g)
+            return 1;
+        surname = text::withoutSpaces(*g);
+    }
+    auto db = openDatabase(args, ctx);
+    if (!db)
+        return 1;
+    const bool json = hasFlag(args, "--json");
+    if (*arg == "-")
+        return forEachStdinLine(ctx, json, [&](const std::string &line, Context &c) {
+            return scoreOne(*db, line, surname, json, c);
+        });
+    return scoreOne(*db, *arg, surname, json, ctx);
+}
+
 const bool registered =
-    registerCommand({"char", "char 汉字 [--json]      每个字的拼音、笔画、康熙笔画、五行、繁体", cmdChar, "--json"}) &&
-    registerCommand({"score", "score 姓名 [--surname 姓] [--db 文件] [--json]  五格、三才与评分", cmdScore,
+    registerCommand({"char", "char 汉字|- [--json]    每个字的拼音、笔画、康熙笔画、五行、繁体", cmdChar, "--json"}) &&
+    registerCommand({"score", "score 姓名|- [--surname 姓] [--db 文件] [--json]  五格、三才与评分", cmdScore,
                      "--surname= --db= --json"});
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "text/gbk.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <map>
 
@@ -203,6 +205,39 @@ std::string optionValue(const Args &args, const std::string &option, const std::
         if (a.rfind(prefix, 0) == 0)
             return a.substr(prefix.size());
     return fallback;
+}
+
+int forEachStdinLine(Context &ctx, bool oneLine, const std::function<int(const std::string &, Context &)> &one) {
+    int rc = 0;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        if (!oneLine) {
+            if (one(line, ctx) != 0)
+                rc = 1;
+            continue;
+        }
+        char *buf = nullptr;
+        size_t len = 0;
+        FILE *mem = open_memstream(&buf, &len);
+        if (!mem)
+            return 1;
+        Context sub{mem, ctx.err};
+        if (one(line, sub) != 0)
+            rc = 1;
+        std::fclose(mem);
+        std::string answer(buf, len);
+        std::free(buf);
+        std::erase(answer, '\n');
+        if (!answer.empty()) {
+            answer += '\n';
+            std::fwrite(answer.data(), 1, answer.size(), ctx.out);
+        }
+    }
+    return rc;
 }
 
 int run(const Args &args, FILE *out, FILE *err) {

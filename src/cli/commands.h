@@ -64,6 +64,12 @@ using ExtraCells = std::function<std::vector<std::pair<std::string, std::string>
 void printNameRows(Context &ctx, const std::vector<generation::NameCandidate> &rows, bool json,
                    const ExtraCells &extra = {});
 
+/// The batch form "-" of a per-query command: runs `one` for every non-blank line of standard input
+/// (a trailing CR removed) as if that line had been given in its place. With `oneLine` (JSON) the
+/// line breaks of each answer are removed so that every answer is one line. Gives 1 when any query
+/// failed, else 0.
+int forEachStdinLine(Context &ctx, bool oneLine, const std::function<int(const std::string &, Context &)> &one);
+
 /// Small helpers for command options.
 bool hasFlag(const Args &args, const std::string &flag);
 std::string optionValue(const Args &args, const std::string &option, const std::string &fallback = {});

@@ -5,6 +5,7 @@
 #include "ziwei/ziwei.h"
 
 #include <charconv>
+#include <sstream>
 #include <string>
 
 namespace divuza::cli {
@@ -64,8 +65,24 @@ std::string chartJson(const zw::ZiweiChart &c) {
 }
 
 int cmdZiwei(const Args &args, Context &ctx) {
+    // The batch form: one "YYYY-MM-DD H [M]" a line, the other options as given.
+    if (const auto arg = positionalArgument(args, {"--date", "--hour", "--minute", "--level", "--detail"});
+        arg && *arg == "-")
+        return forEachStdinLine(ctx, hasFlag(args, "--json"), [&args](const std::string &line, Context &c) {
+            std::istringstream words(line);
+            std::string date, hour, minute = "0";
+            words >> date >> hour >> minute;
+            Args one = {"--date", date, "--hour", hour, "--minute", minute};
+            for (const char *flag : {"--female", "--gbk", "--json"})
+                if (hasFlag(args, flag))
+                    one.push_back(flag);
+            for (const char *option : {"--level", "--detail"})
+                if (const std::string v = optionValue(args, option); !v.empty())
+                    one.insert(one.end(), {option, v});
+            return cmdZiwei(one, c);
+        });
     const char *use = "用法: divuza-cli ziwei --date YYYY-MM-DD --hour H [--minute M] [--female] [--level 0-3] "
-                      "[--detail 0-3] [--gbk] [--json]\n";
+                      "[--detail 0-3] [--gbk] [--json]  或  ziwei - （每行 YYYY-MM-DD 时 [分]）\n";
     const std::string date = optionValue(args, "--date");
     zw::ZiweiRequest r;
     int level = 3, detail = 3;
@@ -102,8 +119,9 @@ int cmdZiwei(const Args &args, Context &ctx) {
 
 const bool registered = registerCommand({"ziwei",
                                          "ziwei --date YYYY-MM-DD --hour H [--minute M] [--female] [--level 0-3] "
-                                         "[--detail 0-3] [--gbk] [--json]  紫微斗数排盘",
-                                         cmdZiwei});
+                                         "[--detail 0-3] [--gbk] [--json] | ziwei - [...]  紫微斗数排盘",
+                                         cmdZiwei,
+                                         "--date= --hour= --minute= --female --level= --detail= --gbk --json"});
 
 } // namespace
 } // namespace divuza::cli

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace divuza::numerology {
 namespace {
@@ -271,30 +272,69 @@ std::string kangxiStrokeString(std::string_view name) {
     return joinPieces(name, [](std::string &out, std::string_view p) { out += std::to_string(kangxiStrokes(p)); });
 }
 
-std::string surnameReading(std::string_view surname) {
-    for (const SurnameReading &row : kSurnameReadings) {
-        if (surname == row.surname) {
-            std::string out(row.reading);
-            out += ' ';
-            return out;
+namespace {
+
+// The special readings by the GBK code of the surname's first character: a name's reading looks
+// its surname up with one array access instead of scanning the table.
+struct SurnameReadingIndex {
+    std::vector<uint16_t> first; ///< per code: 1 + index of the first row starting with it, or 0
+    SurnameReadingIndex() : first(65536, 0) {
+        for (size_t i = 0; i < std::size(kSurnameReadings); ++i) {
+            const std::string_view s = kSurnameReadings[i].surname;
+            if (s.size() >= 2 && first[codeOf(s.substr(0, 2))] == 0)
+                first[codeOf(s.substr(0, 2))] = static_cast<uint16_t>(i + 1);
         }
     }
-    return {};
+};
+
+const char *findSurnameReading(std::string_view surname) {
+    static const SurnameReadingIndex index;
+    if (surname.size() < 2)
+        return nullptr;
+    const unsigned at = index.first[codeOf(surname.substr(0, 2))];
+    if (at == 0)
+        return nullptr;
+    for (size_t i = at - 1; i < std::size(kSurnameReadings); ++i) {
+        const std::string_view s = kSurnameReadings[i].surname;
+        if (s.size() >= 2 && s.substr(0, 2) != surname.substr(0, 2))
+            continue;
+        if (s == surname)
+            return kSurnameReadings[i].reading;
+    }
+    return nullptr;
+}
+
+// Appends the text without its ASCII spaces.
+void appendWithoutSpaces(std::string &out, std::string_view text) {
+    for (char c : text)
+        if (c != ' ')
+            out += c;
+}
+
+} // namespace
+
+std::string surnameReading(std::string_view surname) {
+    const char *reading = findSurnameReading(surname);
+    if (!reading)
+        return {};
+    std::string out(reading);
+    out += ' ';
+    return out;
 }
 
 std::string namePinyin(std::string_view fullName, std::string_view surname) {
     std::string name, sur;
-    for (char c : fullName)
-        if (c != ' ')
-            name += c;
-    for (char c : surname)
-        if (c != ' ')
-            sur += c;
+    appendWithoutSpaces(name, fullName);
+    appendWithoutSpaces(sur, surname);
     if (!sur.empty() && name.compare(0, sur.size(), sur) == 0) {
-        std::string reading = surnameReading(sur);
-        if (reading.empty())
-            reading = pinyinOf(sur);
-        return reading + givenNamePinyin(std::string_view(name).substr(sur.size()));
+        std::string out;
+        out.reserve(name.size() * 4);
+        if (const char *reading = findSurnameReading(sur))
+            (out += reading) += ' ';
+        else
+            out += pinyinOf(sur);
+        out += givenNamePinyin(std::string_view(name).substr(sur.size()));
+        return out;
     }
     return pinyinOf(name);
 }

@@ -1,0 +1,53 @@
+# The batch forms "-" of char, score and ziwei: one query a line gives the same answers as one
+# process per query; with --json every answer is one line.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(db ${WORK}/names.db)
+
+# Each case: command, the lines fed, the arguments of one query per line (";"-separated per line).
+function(check_batch label input_lines)
+  set(singles "")
+  file(WRITE ${WORK}/in.txt "")
+  foreach(line ${input_lines})
+    file(APPEND ${WORK}/in.txt "${line}\n")
+  endforeach()
+  execute_process(COMMAND ${CLI} ${ARGN} INPUT_FILE ${WORK}/in.txt OUTPUT_VARIABLE batch RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${label}: batch failed (${rc})")
+  endif()
+  set(expected "")
+  foreach(line ${input_lines})
+    list(TRANSFORM ARGN REPLACE "^-$" "${line}" OUTPUT_VARIABLE one)
+    execute_process(COMMAND ${CLI} ${one} OUTPUT_VARIABLE single)
+    string(APPEND expected "${single}")
+  endforeach()
+  if(NOT batch STREQUAL expected)
+    message(FATAL_ERROR "${label}: batch output differs\n--- batch\n${batch}\n--- single runs\n${expected}")
+  endif()
+endfunction()
+
+check_batch("score" "李明轩;欧阳娜娜;张伟" score - --db ${db})
+check_batch("score json" "李明轩;欧阳娜娜" score - --json --db ${db})
+check_batch("char" "李;云周" char -)
+
+# ziwei lines hold date and hour; JSON answers are one line each.
+file(WRITE ${WORK}/zw.txt "2015-08-22 10\n\n1990-01-01 0 30\n")
+execute_process(COMMAND ${CLI} ziwei - --json INPUT_FILE ${WORK}/zw.txt OUTPUT_VARIABLE zw RESULT_VARIABLE rc)
+string(REGEX MATCHALL "[^\n]+" charts "${zw}")
+list(LENGTH charts n)
+if(NOT rc EQUAL 0 OR NOT n EQUAL 2 OR NOT zw MATCHES "^\\{ *\"date\": \"2015-08-22\"")
+  message(FATAL_ERROR "ziwei - --json: rc=${rc} lines=${n}\n${zw}")
+endif()
+execute_process(COMMAND ${CLI} ziwei --date 2015-08-22 --hour 10 OUTPUT_VARIABLE one)
+file(WRITE ${WORK}/zw1.txt "2015-08-22 10\n")
+execute_process(COMMAND ${CLI} ziwei - INPUT_FILE ${WORK}/zw1.txt OUTPUT_VARIABLE batch)
+if(NOT one STREQUAL batch)
+  message(FATAL_ERROR "ziwei - text differs from a single chart")
+endif()
+
+# A bad line fails on its own; the others are answered and the exit is 1.
+file(WRITE ${WORK}/bad.txt "2015-08-22 10\nnot a date\n")
+execute_process(COMMAND ${CLI} ziwei - INPUT_FILE ${WORK}/bad.txt OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 1 OR NOT out MATCHES "命")
+  message(FATAL_ERROR "ziwei - with a bad line: rc=${rc}")
+endif()
