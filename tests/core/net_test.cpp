@@ -67,6 +67,8 @@ TEST(Url, SplitsHostPortAndPath) {
         {"https://s.example/s?q=1", "s.example", 443, "/s?q=1", true},
         {"http://h:99999/", "", 80, "/", false},
         {"http://h:abc/", "", 80, "/", false},
+        {"http://h:80809a?b/", "", 80, "/", false},   // more than five characters after ":"
+        {"http://h:8080999999999/", "", 80, "/", false}, // found by the fuzzer: the digits overflowed
         {"http:///x", "", 80, "/x", false},
     };
     for (const Case &c : cases) {

@@ -35,9 +35,9 @@ UrlParts splitUrl(std::string_view url) {
         const std::string_view digits = hostAndPort.substr(colon + 1);
         int port = 0;
         bool ok = !digits.empty() && digits.size() <= 5;
-        for (char c : digits) {
-            ok = ok && c >= '0' && c <= '9';
-            port = port * 10 + (c - '0');
+        for (std::size_t i = 0; ok && i < digits.size(); ++i) {
+            ok = digits[i] >= '0' && digits[i] <= '9';
+            port = port * 10 + (digits[i] - '0');
         }
         if (!ok || port < 1 || port > 65535)
             return parts; // not a port: the address is refused
