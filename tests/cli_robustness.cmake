@@ -23,6 +23,9 @@ expect_refusal("unknown flag generate" "未知选项: --colour" generate --surna
 expect_refusal("unknown flag score" "未知选项: --bogus" score 李明 --bogus)
 expect_refusal("empty char" "用法|请" char "")
 expect_refusal("empty score" "用法|请" score "")
+expect_refusal("export mode" "用法" export --surname 李 --mode 乱 --format csv --out ${WORK}/x.csv --db ${db})
+expect_refusal("pillars trailing junk" "格式" pillars "2015-08-22 12xyz")
+expect_refusal("chart trailing junk" "格式" chart "2015-08-22 12:30junk")
 expect_refusal("favourite with a path" "汉字" favourites add "../../../../x" --db ${db})
 
 # --help on a command prints its usage and succeeds.

@@ -35,7 +35,6 @@ bool validDate(int y, int m, int d) {
 bool parseMoment(const std::string &s, cal::DateTime &t, bool needTime, bool allowTime) {
     t = cal::DateTime{};
     int n = 0;
-    char tail = 0;
     const int got = std::sscanf(s.c_str(), "%d-%d-%d%n", &t.year, &t.month, &t.day, &n);
     if (got != 3 || !validDate(t.year, t.month, t.day))
         return false;
@@ -46,8 +45,22 @@ bool parseMoment(const std::string &s, cal::DateTime &t, bool needTime, bool all
         return !needTime;
     if (!allowTime)
         return false;
-    const int parts = std::sscanf(rest.c_str(), "%d:%d:%d%c", &t.hour, &t.minute, &t.second, &tail);
-    if (parts < 1 || parts > 3)
+    // HH, HH:MM or HH:MM:SS and nothing after it but blanks ("12xyz" is refused, not read as 12).
+    int *fields[] = {&t.hour, &t.minute, &t.second};
+    size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (at >= rest.size() || rest[at] != ':')
+                break;
+            ++at;
+        }
+        int used = 0;
+        if (at >= rest.size() || rest[at] < '0' || rest[at] > '9' ||
+            std::sscanf(rest.c_str() + at, "%d%n", fields[i], &used) != 1)
+            return false;
+        at += static_cast<size_t>(used);
+    }
+    if (rest.find_first_not_of(" \t", at) != std::string::npos)
         return false;
     return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
 }

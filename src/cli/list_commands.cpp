@@ -105,7 +105,10 @@ int cmdExport(const Args &args, Context &ctx) {
     const auto mode = gbkArgument(ctx, optionValue(args, "--mode"));
     if (!surname || !mode)
         return 2;
-    if (out.empty() || text::withoutSpaces(*surname).empty() ||
+    const std::string modeName = optionValue(args, "--mode");
+    const bool knownMode = modeName.empty() || modeName == "经典" || modeName == "高分" || modeName == "明星" ||
+                           modeName == "组合" || modeName == "诗词";
+    if (out.empty() || text::withoutSpaces(*surname).empty() || !knownMode ||
         (format != "csv" && format != "txt" && format != "xlsx")) {
         std::fprintf(ctx.err, "用法: divuza-cli export --surname 姓 [--mode 经典|高分|明星|组合|诗词] "
                               "--format csv|txt|xlsx --out 文件\n");
