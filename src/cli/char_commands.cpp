@@ -1,10 +1,12 @@
 // divuza-cli char TEXT: the data of each character; divuza-cli score NAME: the numerology of a name.
 #include "cli/commands.h"
+#include "cli/quality_json.h"
 
 #include "db/database.h"
 #include "numerology/characters.h"
 #include "numerology/grids.h"
 #include "numerology/luck.h"
+#include "quality/name_quality.h"
 #include "text/gbk.h"
 
 #include <optional>
@@ -17,14 +19,11 @@ namespace {
 namespace num = numerology;
 using text::gbkToUtf8;
 
-
-
 std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ')
         s.pop_back();
     return s;
 }
-
 
 int cmdChar(const Args &args, Context &ctx) {
     const auto arg = positionalArgument(args);
@@ -45,15 +44,18 @@ int cmdChar(const Args &args, Context &ctx) {
                           element = gbkToUtf8(num::elementOf(piece)),
                           traditional = gbkToUtf8(num::traditionalForm(piece));
         const int strokes = num::simplifiedStrokes(piece), kangxi = num::kangxiStrokes(piece);
+        const std::string_view level = quality::levelName(quality::charLevel(piece));
         if (json) {
             out += first ? "" : ",";
-            out += "\n  {\"char\": " + jsonString(piece) + ", \"pinyin\": " +
-                   jsonString(trimmed(num::pinyinOf(piece))) + ", \"strokes\": " + std::to_string(strokes) +
-                   ", \"kangxi\": " + std::to_string(kangxi) + ", \"element\": " + jsonString(num::elementOf(piece)) +
-                   ", \"traditional\": " + jsonString(num::traditionalForm(piece)) + "}";
+            out += "\n  {\"char\": " + jsonString(piece) +
+                   ", \"pinyin\": " + jsonString(trimmed(num::pinyinOf(piece))) +
+                   ", \"strokes\": " + std::to_string(strokes) + ", \"kangxi\": " + std::to_string(kangxi) +
+                   ", \"element\": " + jsonString(num::elementOf(piece)) +
+                   ", \"traditional\": " + jsonString(num::traditionalForm(piece)) +
+                   ", \"规范字级\": " + (level.empty() ? std::string("null") : jsonString(level)) + "}";
         } else {
             out += ch + "\t" + pinyin + "\t" + std::to_string(strokes) + "\t" + std::to_string(kangxi) + "\t" +
-                   element + "\t" + traditional + "\n";
+                   element + "\t" + traditional + "\t" + (level.empty() ? "未收录" : utf8(level)) + "\n";
         }
         first = false;
     }
@@ -111,7 +113,8 @@ int cmdScore(const Args &args, Context &ctx) {
               ", \"elements\": " + jsonString(num::elementString(*name)) + ", \"strokes\": " + jsonString(strokes) +
               ", \"kangxi\": " + jsonString(kangxi) + ", \"grids\": [" + gridsJson + "], \"luck\": [" + luckJson +
               "], \"sancai\": " + jsonString(sancai) + ", \"sancaiClass\": " + jsonString(sancaiClass) +
-              ", \"score\": " + (score ? std::to_string(*score) : std::string("null")) + "}\n";
+              ", \"score\": " + (score ? std::to_string(*score) : std::string("null")) + ", " +
+              qualityJsonFields(quality::checkName(*name, surname)) + "}\n";
     } else {
         out = "名字\t" + gbkToUtf8(*name) + "\n姓氏\t" + gbkToUtf8(surname) + "\n拼音\t" + pinyin + "\n五行\t" +
               elements + "\n笔画\t" + strokes + "\n康熙笔画\t" + kangxi + "\n五格\t" + num::fiveGridText(grids) +
