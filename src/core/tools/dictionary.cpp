@@ -1,4 +1,5 @@
 #include "tools/dictionary.h"
+#include "quality/name_quality.h"
 #include "app/files.h"
 #include "text/gbk_text.h"
 #include "app/baby_profile.h"
@@ -43,6 +44,10 @@ std::string dictionaryPage(db::Database &db, std::string_view textGbk) {
     }
     if (jijie.empty() && xiangjie.empty())
         return "<html><font size=5><b>" + t + "</b></font><br>字典中没有收录“" + t + "”。</html>";
+    if (t.size() == 2) {
+        const std::string_view level = quality::levelName(quality::charLevel(t));
+        jijie += "<br>通用规范汉字表：" + (level.empty() ? std::string("未收录（生僻字）") : std::string(level));
+    }
     return "<html>" + jijie + "\r\n" + xiangjie + "</html>";
 }
 

@@ -2,9 +2,9 @@
 
 #include "app/program_state.h"
 #include "lists/name_rows.h"
-#include "ui/shell/main_window.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
+#include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
 #include <QCloseEvent>
@@ -24,6 +24,8 @@ NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent
     resize(786, 573);
     auto *layout = new QVBoxLayout(this);
     list_ = new NameListView(QStringLiteral("超级列表框查看各名字属性"), false, this);
+    list_->names()->setQualityColumns(true);
+    list_->setColumnWidth(8, list_->fontMetrics().horizontalAdvance(QStringLiteral("平平平平")) + 12);
     layout->addWidget(list_, 1);
     auto *row = new QHBoxLayout();
     const auto add = [&](const char *name, const char *text) {

@@ -1,5 +1,6 @@
 #include "ui/lists/name_list.h"
 
+#include "quality/name_quality.h"
 #include "ui/widgets/text.h"
 
 #include <QHeaderView>
@@ -13,7 +14,33 @@ int NameListModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int NameListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : nameOnly_ ? 1 : 8; }
+int NameListModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : nameOnly_ ? 1 : quality_ ? 10 : 8;
+}
+
+namespace {
+
+/// The warnings of a name in one cell: homophones, rare characters, unsuitable characters.
+QString qualityWarnings(const quality::NameQuality &q) {
+    QStringList parts;
+    QStringList words;
+    for (const auto &h : q.homophones)
+        words << fromGbk(h.word) + (h.strong ? QString() : QStringLiteral("(近音)"));
+    if (!words.isEmpty())
+        parts << QStringLiteral("谐音：") + words.join(QStringLiteral("、"));
+    QString rare;
+    for (size_t i = 0; i < q.characters.size(); ++i)
+        if (q.characters[i].size() == 2 &&
+            (q.levels[i] == quality::CharLevel::Three || q.levels[i] == quality::CharLevel::None))
+            rare += fromGbk(q.characters[i]);
+    if (!rare.isEmpty())
+        parts << QStringLiteral("生僻字：") + rare;
+    if (!q.unsuitable.empty())
+        parts << QStringLiteral("不宜用字：") + fromGbk(q.unsuitable);
+    return parts.join(QStringLiteral("；"));
+}
+
+} // namespace
 
 QVariant NameListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
@@ -30,13 +57,22 @@ QVariant NameListModel::headerData(int section, Qt::Orientation orientation, int
         return {};
     if (nameOnly_)
         return QStringLiteral("名字");
-    static const char *const titles[] = {"序号", "名字", "汉字拼音", "汉字五行", "汉字笔画", "康熙笔画", "五格", "评分"};
+    static const char *const titles[] = {"序号",     "名字", "汉字拼音", "汉字五行", "汉字笔画",
+                                         "康熙笔画", "五格", "评分",     "平仄",     "提示"};
     if (section == 6)
         return gridHeader_;
-    return section >= 0 && section < 8 ? QString::fromUtf8(titles[section]) : QVariant();
+    return section >= 0 && section < columnCount() ? QString::fromUtf8(titles[section]) : QVariant();
 }
 
-void NameListModel::append(const generation::NameCandidate &row) { append(std::vector{row}); }
+void NameListModel::setQualityColumns(bool on) {
+    beginResetModel();
+    quality_ = on;
+    endResetModel();
+}
+
+void NameListModel::append(const generation::NameCandidate &row) {
+    append(std::vector{row});
+}
 
 void NameListModel::append(const std::vector<generation::NameCandidate> &rows) {
     if (rows.empty())
@@ -51,6 +87,10 @@ void NameListModel::append(const std::vector<generation::NameCandidate> &rows) {
             cells_.push_back({QString::number(rows_.size()), fromGbk(r.fullName), fromGbk(r.pinyin),
                               fromGbk(r.elements), fromGbk(r.strokes), fromGbk(r.kangxiStrokes), fromGbk(r.grids),
                               QString::number(r.score)});
+        if (quality_ && !nameOnly_) {
+            const quality::NameQuality q = quality::checkName(r.fullName, r.surname);
+            cells_.back() << fromGbk(q.pattern) << qualityWarnings(q);
+        }
     }
     endInsertRows();
 }
