@@ -85,13 +85,17 @@ int cmdCheck(const Args &args, Context &ctx) {
         if (!surname)
             return 1;
     }
-    std::optional<db::Database> db;
+    std::optional<std::vector<std::string>> surnames; // read once, on the first name that needs it
     auto surnameOf = [&](const std::string &name) -> std::optional<std::string> {
         if (surname)
             return *surname;
-        if (!db && !(db = openDatabase(args, ctx)))
-            return std::nullopt;
-        std::string s = quality::leadingSurname(*db, name);
+        if (!surnames) {
+            auto db = openDatabase(args, ctx);
+            if (!db)
+                return std::nullopt;
+            surnames = quality::knownSurnames(*db);
+        }
+        std::string s = quality::leadingSurname(*surnames, name);
         if (s.empty() && name.size() >= 2) // not in the table: the first character
             s = name.substr(0, uint8_t(name[0]) >= 0x81 ? 2 : 1);
         return s;

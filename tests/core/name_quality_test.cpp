@@ -142,6 +142,10 @@ TEST(NameQuality, OptionsCutWhatTheyShould) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(passesQualityOptions(c.options, c.name, std::string(c.name).substr(0, 2)), c.passes) << c.name;
+    const std::vector<std::string> surnames = {"欧", "欧阳", "李"};
+    EXPECT_EQ(leadingSurname(surnames, "欧阳娜娜"), "欧阳");
+    EXPECT_EQ(leadingSurname(surnames, "李"), ""); // the whole name is no surname
+    EXPECT_EQ(leadingSurname(surnames, "王明"), "");
     EXPECT_TRUE(isTonePattern("仄平?"));
     EXPECT_FALSE(isTonePattern("仄x"));
     EXPECT_FALSE(isTonePattern(""));

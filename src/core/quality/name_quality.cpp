@@ -335,14 +335,20 @@ bool passesQualityOptions(const QualityOptions &o, std::string_view fullName, st
     return clean;
 }
 
-std::string leadingSurname(db::Database &db, std::string_view fullName) {
+std::vector<std::string> knownSurnames(db::Database &db) {
+    std::vector<std::string> out;
+    for (const db::Row &row : db.query("SELECT \"姓氏\" FROM \"姓氏起源\""))
+        if (std::string s = withoutSpaces(row.text(0)); !s.empty())
+            out.push_back(std::move(s));
+    return out;
+}
+
+std::string leadingSurname(const std::vector<std::string> &surnames, std::string_view fullName) {
     const std::string name = withoutSpaces(fullName);
     std::string best;
-    for (const db::Row &row : db.query("SELECT \"姓氏\" FROM \"姓氏起源\"")) {
-        const std::string s = withoutSpaces(row.text(0));
-        if (!s.empty() && s.size() > best.size() && s.size() < name.size() && name.compare(0, s.size(), s) == 0)
+    for (const std::string &s : surnames)
+        if (s.size() > best.size() && s.size() < name.size() && name.compare(0, s.size(), s) == 0)
             best = s;
-    }
     return best;
 }
 

@@ -66,7 +66,10 @@ bool passesQualityOptions(const QualityOptions &options, std::string_view fullNa
 /// True when the text is a pattern of 平, 仄 and "?" (GBK), at least one character long.
 bool isTonePattern(std::string_view gbk);
 
-/// The longest surname of the table "姓氏起源" that begins the name; empty when none does.
-std::string leadingSurname(db::Database &db, std::string_view fullName);
+/// The surnames of the table "姓氏起源" (spaces removed).
+std::vector<std::string> knownSurnames(db::Database &db);
+
+/// The longest of `surnames` that begins the name and is shorter than it; empty when none does.
+std::string leadingSurname(const std::vector<std::string> &surnames, std::string_view fullName);
 
 } // namespace divuza::quality
