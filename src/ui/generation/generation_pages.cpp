@@ -134,7 +134,7 @@ void GenerationPages::buildModePage() {
 
     // Name-quality options, applied to every attempt before a name is stored.
     auto *quality = new QGroupBox(QStringLiteral("读音与用字"), page);
-    quality->setObjectName(QStringLiteral("读音与用字"));
+    quality->setObjectName(QStringLiteral("分组框读音与用字"));
     auto *qGrid = new QGridLayout(quality);
     auto *toneLabel = new QLabel(QStringLiteral("只要这些平仄："), quality);
     tonePatterns_ = new QLineEdit(quality);
