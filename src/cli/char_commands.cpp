@@ -1,10 +1,12 @@
 // divuza-cli char TEXT: the data of each character; divuza-cli score NAME: the numerology of a name.
 #include "cli/commands.h"
+#include "cli/quality_json.h"
 
 #include "db/database.h"
 #include "numerology/characters.h"
 #include "numerology/grids.h"
 #include "numerology/luck.h"
+#include "quality/name_quality.h"
 #include "text/gbk.h"
 #include "text/gbk_text.h"
 #include "tools/surname_origin.h"
@@ -42,16 +44,18 @@ int charOne(const std::string &utf8Text, bool json, Context &ctx) {
                           element = gbkToUtf8(num::elementOf(piece)),
                           traditional = gbkToUtf8(num::traditionalForm(piece));
         const int strokes = num::simplifiedStrokes(piece), kangxi = num::kangxiStrokes(piece);
+        const std::string_view level = quality::levelName(quality::charLevel(piece));
         if (json) {
             out += first ? "" : ",";
             out += "\n  {\"char\": " + jsonString(piece) +
                    ", \"pinyin\": " + jsonString(trimmed(num::pinyinOf(piece))) +
                    ", \"strokes\": " + std::to_string(strokes) + ", \"kangxi\": " + std::to_string(kangxi) +
                    ", \"element\": " + jsonString(num::elementOf(piece)) +
-                   ", \"traditional\": " + jsonString(num::traditionalForm(piece)) + "}";
+                   ", \"traditional\": " + jsonString(num::traditionalForm(piece)) +
+                   ", \"规范字级\": " + (level.empty() ? std::string("null") : jsonString(level)) + "}";
         } else {
             out += ch + "\t" + pinyin + "\t" + std::to_string(strokes) + "\t" + std::to_string(kangxi) + "\t" +
-                   element + "\t" + traditional + "\n";
+                   element + "\t" + traditional + "\t" + (level.empty() ? "未收录" : utf8(level)) + "\n";
         }
         first = false;
     }
@@ -74,7 +78,8 @@ int cmdChar(const Args &args, Context &ctx) {
 }
 
 /// One name's score; `givenSurname` (GBK) empty means the surname is found from the name.
-int scoreOne(db::Database &db, const std::string &utf8Name, const std::string &givenSurname, bool json, Context &ctx) {
+int scoreOne(db::Database &db, const std::vector<std::string> &listed, const std::string &utf8Name,
+             const std::string &givenSurname, bool json, Context &ctx) {
     const auto name = gbkArgument(ctx, utf8Name);
     if (!name)
         return 1;
@@ -82,7 +87,7 @@ int scoreOne(db::Database &db, const std::string &utf8Name, const std::string &g
         std::fprintf(ctx.err, "请输入姓名\n");
         return 2;
     }
-    const std::string surname = givenSurname.empty() ? tools::surnameOfName(db, *name) : givenSurname;
+    const std::string surname = givenSurname.empty() ? tools::surnameOfName(listed, *name) : givenSurname;
 
     const num::FiveGrids grids = num::computeFiveGrids(*name, surname);
     const std::string sancai = num::threeTalentOf(grids);
@@ -105,7 +110,8 @@ int scoreOne(db::Database &db, const std::string &utf8Name, const std::string &g
               ", \"elements\": " + jsonString(num::elementString(*name)) + ", \"strokes\": " + jsonString(strokes) +
               ", \"kangxi\": " + jsonString(kangxi) + ", \"grids\": [" + gridsJson + "], \"luck\": [" + luckJson +
               "], \"sancai\": " + jsonString(sancai) + ", \"sancaiClass\": " + jsonString(sancaiClass) +
-              ", \"score\": " + (score ? std::to_string(*score) : std::string("null")) + "}\n";
+              ", \"score\": " + (score ? std::to_string(*score) : std::string("null")) + ", " +
+              qualityJsonFields(quality::checkName(*name, surname)) + "}\n";
     } else {
         out = "名字\t" + gbkToUtf8(*name) + "\n姓氏\t" + gbkToUtf8(surname) + "\n拼音\t" + pinyin + "\n五行\t" +
               elements + "\n笔画\t" + strokes + "\n康熙笔画\t" + kangxi + "\n五格\t" + num::fiveGridText(grids) +
@@ -133,11 +139,12 @@ int cmdScore(const Args &args, Context &ctx) {
     if (!db)
         return 1;
     const bool json = hasFlag(args, "--json");
+    const std::vector<std::string> listed = surname.empty() ? tools::listedSurnames(*db) : std::vector<std::string>{};
     if (*arg == "-")
         return forEachStdinLine(ctx, json, [&](const std::string &line, Context &c) {
-            return scoreOne(*db, line, surname, json, c);
+            return scoreOne(*db, listed, line, surname, json, c);
         });
-    return scoreOne(*db, *arg, surname, json, ctx);
+    return scoreOne(*db, listed, *arg, surname, json, ctx);
 }
 
 const bool registered =

@@ -7,6 +7,7 @@
 #include "generation/engine.h"
 #include "numerology/characters.h"
 #include "text/gbk_text.h"
+#include "quality/name_quality.h"
 
 #include <cstdlib>
 #include <optional>
@@ -155,7 +156,8 @@ int refuse(Context &ctx, const std::string &gbkMessage) {
 int cmdGenerate(const Args &args, Context &ctx) {
     const char *usage = "用法: divuza-cli generate --surname 姓 --sex 男|女 --length 2|3|4 --mode 经典|高分|明星 "
                         "[--fixed 字 --position 2|3|4] [--elements 金木…] [--auto-favourable \"YYYY-MM-DD HH\"] "
-                        "[--attempts N] [--seed N] [--json] [--db 路径]\n";
+                        "[--attempts N] [--seed N] [--tone-pattern 平仄…]… [--no-bad-homophones] "
+                        "[--common-chars-only] [--json] [--db 路径]\n";
     auto surname = gbkArgument(ctx, optionValue(args, "--surname"));
     auto fixed = gbkArgument(ctx, optionValue(args, "--fixed"));
     auto elements = gbkArgument(ctx, optionValue(args, "--elements"));
@@ -241,6 +243,19 @@ int cmdGenerate(const Args &args, Context &ctx) {
     options.fixedPosition = p.fixedPosition;
     options.fixedCharacter = p.fixedCharacter;
     options.elements = p.elements;
+    // Name-quality options: --tone-pattern may be given several times.
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--tone-pattern")
+            continue;
+        const auto pattern = i + 1 < args.size() ? gbkArgument(ctx, args[i + 1]) : std::optional<std::string>();
+        if (!pattern || !quality::isTonePattern(*pattern)) {
+            std::fprintf(ctx.err, "--tone-pattern 只能由“平”“仄”组成，例如 仄平平\n");
+            return 2;
+        }
+        options.quality.tonePatterns.push_back(*pattern);
+    }
+    options.quality.noBadHomophones = hasFlag(args, "--no-bad-homophones");
+    options.quality.commonCharsOnly = hasFlag(args, "--common-chars-only");
     const long attempts = attemptsGiven ? *attemptsGiven : (mode == Mode::Classic ? 5000 : 2000);
     // A settings error shows at the first attempt, before anything is printed or stored.
     std::optional<generation::AttemptResult> first;
@@ -300,7 +315,7 @@ const bool registered =
          "generate --surname 姓 --sex 男|女 --length 2|3|4 --mode 经典|高分|明星 [...]  生成名字并存入数据库",
          cmdGenerate,
          "--surname= --sex= --length= --mode= --fixed= --position= --elements= --auto-favourable= "
-         "--attempts= --seed= --json --db="}) &&
+         "--attempts= --seed= --tone-pattern= --no-bad-homophones --common-chars-only --json --db="}) &&
     registerCommand({"combine", "combine --surname 姓 --chars 文字 [--json]   组合模式取名", cmdCombine,
                      "--surname= --chars= --json --db="});
 

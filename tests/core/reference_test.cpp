@@ -187,7 +187,7 @@ TEST_F(Shipped, EveryDictionaryRowHasAPageAndEveryPoolCharacterAnExplanation) {
         }
     // 轩: readings, strokes, Kangxi strokes, traditional form, element and the English gloss.
     const std::string page = tools::dictionaryPage(db(), "轩");
-    for (const char *fact : {"拼音：xuān", "康熙笔画：10", "繁体：軒", "五行：土", "carriage"})
+    for (const char *fact : {"拼音：xuān", "康熙笔画：10", "繁体：軒", "五行：土", "carriage", "通用规范汉字表：一级"})
         EXPECT_NE(page.find(fact), std::string::npos) << fact;
     // A character without an explanation of its own: jijie, CR LF, an empty xiangjie.
     TestDir dir;

@@ -122,7 +122,7 @@ TEST_F(ScoreReportTest, FullReportHoldsEveryItemInOrder) {
 TEST_F(ScoreReportTest, CondensedReportHasNoLongReadingsAndNoNote) {
     ASSERT_TRUE(buildScoreReport(&*db, dir.path(), "李明轩", "李", ""));
     const std::string page = readFile(dir / kCondensedReportFile);
-    for (const char *present : {"康熙笔划", "天格-&gt; 8(金)", "你的名字取得非常棒", ">100</span>分", "外格11的解析：",
+    for (const char *present : {"康熙笔划", "仄平平（声调 3 2 1）", "天格-&gt; 8(金)", "你的名字取得非常棒", ">100</span>分", "外格11的解析：",
                                 "yy25号（<font color=red>jx25</font>）", "as11号"})
         EXPECT_NE(page.find(present), std::string::npos) << text::gbkToUtf8(present);
     for (const char *absent : {"content8号", "说明：", "对三才数理的影响", "有以下数理暗示"})
@@ -155,6 +155,12 @@ TEST_F(ScoreReportTest, NameLengths) {
         EXPECT_NE(page.find(c.summary), std::string::npos) << text::gbkToUtf8(c.name);
         EXPECT_EQ(count(page, "<font class=\"fontcolor1\">" + std::string(c.name).substr(0, 2)), c.rows ? 1u : 0u);
     }
+}
+
+TEST_F(ScoreReportTest, QualityWarningsShowUnderTheReadings) {
+    ASSERT_TRUE(buildScoreReport(&*db, dir.path(), "杜子腾", "杜", ""));
+    const std::string page = readFile(dir / kFullReportFile);
+    EXPECT_NE(page.find("<font color=red>谐音“肚子疼”，容易被取笑</font>"), std::string::npos);
 }
 
 TEST_F(ScoreReportTest, MissingRowsLeaveEmptyTextsAndPagesAreValidGbk) {

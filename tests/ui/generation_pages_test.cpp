@@ -3,6 +3,9 @@
 #include "ui/shell/main_window.h"
 #include "ui/lists/name_list.h"
 #include "ui/widgets/text.h"
+#include "quality/name_quality.h"
+
+#include <QCheckBox>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +108,32 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(w.height(), before);
         QVERIFY(w.height() <= 768);
+    }
+
+    void qualityOptionsCutTheRun() {
+        MainWindow w;
+        w.show();
+        w.firstActivate();
+        auto *pages = w.findChild<GenerationPages *>();
+        w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("王"));
+        w.findChild<QRadioButton *>(QStringLiteral("单选框经典模式"))->setChecked(true);
+        auto *tones = w.findChild<QLineEdit *>(QStringLiteral("编辑框平仄"));
+        QVERIFY(tones);
+        tones->setText(QStringLiteral("平仄平，平平平"));
+        w.findChild<QCheckBox *>(QStringLiteral("排除谐音不雅的名字"))->setChecked(true);
+        w.findChild<QCheckBox *>(QStringLiteral("只用一二级常用字"))->setChecked(true);
+        QSignalSpy finished(pages, &GenerationPages::runFinished);
+        w.findChild<QPushButton *>(QStringLiteral("按钮生成"))->click();
+        QTRY_VERIFY(pages->list(Mode::Classic)->names()->rowCount() > 5);
+        w.findChild<QPushButton *>(QStringLiteral("点击停止"))->click();
+        QTRY_COMPARE(finished.count(), 1);
+        const auto *model = pages->list(Mode::Classic)->names();
+        for (int i = 0; i < model->rowCount(); ++i) {
+            const auto q = divuza::quality::checkName(model->row(i).fullName, gbk(QStringLiteral("王")));
+            const QString pattern = fromGbk(q.pattern);
+            QVERIFY2(pattern == QStringLiteral("平仄平") || pattern == QStringLiteral("平平平"), qPrintable(pattern));
+            QVERIFY(q.homophones.empty());
+        }
     }
 
     void combinationListsEveryPair() {

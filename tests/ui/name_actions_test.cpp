@@ -440,6 +440,9 @@ private slots:
         QCOMPARE(attributes->list()->objectName(), QStringLiteral("超级列表框查看各名字属性"));
         QCOMPARE(attributes->list()->names()->rowCount(), 3);
         QCOMPARE(attributes->list()->names()->index(0, 1).data().toString(), QStringLiteral("李三"));
+        QCOMPARE(attributes->list()->names()->headerData(8, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("平仄"));
+        QCOMPARE(attributes->list()->names()->index(0, 8).data().toString(), QStringLiteral("仄平"));
         for (const char *b : {"超吉筛选", "超级筛选", "导出名字(电子表格)", "导出名字(文本)"})
             QVERIFY(attributes->findChild<QPushButton *>(QString::fromUtf8(b)));
         attributes->list()->selectRow(1);

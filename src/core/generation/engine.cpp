@@ -152,6 +152,8 @@ AttemptResult generateAttempt(const RunShape &shape, const AttemptOptions &o, st
     for (int i = 0; i < app::kElementCount; ++i)
         if (o.elements[i] && elements.find(app::elementName(i)) == std::string::npos)
             return result;
+    if (!quality::passesQualityOptions(o.quality, fullName, surname))
+        return result;
     result.candidate = scoreName(fullName, surname, o.mode);
     return result;
 }

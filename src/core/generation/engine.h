@@ -4,6 +4,7 @@
 // the element boxes, and store a new name once. The run loop around it lives in the window and
 // in the command line; nothing here knows about either. Texts are GBK.
 #include "app/baby_profile.h"
+#include "quality/name_quality.h"
 
 #include <optional>
 #include <random>
@@ -35,6 +36,7 @@ struct AttemptOptions {
     std::string fixedPosition; ///< "2", "3" or "4"
     std::string fixedCharacter;
     std::array<bool, app::kElementCount> elements{}; ///< ticked boxes, disabled ones included
+    quality::QualityOptions quality;                 ///< tone patterns, homophones, common characters (all off)
 };
 
 /// One generated name, formed as a row of "生成名字".

@@ -7,7 +7,6 @@
 #include "db/database.h"
 #include "numerology/characters.h"
 
-
 namespace divuza::numerology {
 namespace {
 
@@ -67,6 +66,17 @@ std::string grey(const std::string &text, const char *colour) {
     return std::string("<font color=\"") + colour + "\">" + text + "</font>";
 }
 
+/// The line under the readings: tone pattern, then every warning in red.
+std::string qualityLine(const quality::NameQuality &q) {
+    std::string tones;
+    for (int t : q.tones)
+        tones += (tones.empty() ? "" : " ") + std::to_string(t);
+    std::string s = grey("平仄", "#ababab") + " " + q.pattern + "（声调 " + tones + "）";
+    for (const std::string &note : q.notes)
+        s += "<br>\r\n<font color=red>" + note + "</font>";
+    return s;
+}
+
 /// Items 2 and 3: the character table with the grid summary beside it.
 std::string characterSection(const ScoreReportData &d) {
     std::string s = kTableOpen;
@@ -84,6 +94,9 @@ std::string characterSection(const ScoreReportData &d) {
         s += "<td align=\"center\">" + std::to_string(r.kangxi) + "</td>";
         s += "<td align=\"center\">" + r.element + "</td></tr>\r\n";
     }
+    if (!d.characters.empty())
+        s += "<tr><td colspan=\"5\" class=\"divh\"></td></tr>\r\n<tr><td colspan=\"5\">" + qualityLine(d.quality) +
+             "</td></tr>\r\n";
     s += "</table>\r\n</td>\r\n";
     const auto grid = [](const char *name, const std::optional<int> &n) {
         return std::string(name) + "-&gt; " + number(n) + "(" + gridElement(n) + ")";
@@ -229,6 +242,7 @@ std::optional<ScoreReportData> collectScoreReport(db::Database *db, std::string_
             d.characters.push_back(
                 {pieces[i], traditionalForm(pieces[i]), readings[i], kangxiStrokes(pieces[i]), elementOf(pieces[i])});
     }
+    d.quality = quality::checkName(d.fullName, d.surname);
     if (db) {
         const auto read = [&](const std::optional<int> &n) {
             return n ? lookupNumberReading(*db, *n) : NumberReading{};
@@ -283,8 +297,6 @@ std::string condensedReportHtml(const ScoreReportData &d) {
     return s;
 }
 
-
-
 std::optional<ScoreReportData> buildScoreReport(db::Database *db, const std::filesystem::path &folder,
                                                 std::string_view fullName, std::string_view surname,
                                                 std::string surnameOrigin) {
@@ -299,6 +311,5 @@ std::optional<ScoreReportData> buildScoreReport(db::Database *db, const std::fil
                          app::writeFileBytes(folder / kSurnameOriginFile, data->surnameOrigin);
     return data;
 }
-
 
 } // namespace divuza::numerology

@@ -3,6 +3,7 @@
 // "mzpfjj.htm" and the surname-origin page "xsqy.htm", GBK with charset gb2312. The pages are
 // built from the numerology, the rows of "N81" and "SC" and the surname-origin text.
 #include "numerology/grids.h"
+#include "quality/name_quality.h"
 
 #include <filesystem>
 #include <optional>
@@ -41,7 +42,8 @@ struct ScoreReportData {
     std::string configuration; ///< three-talent configuration, e.g. 木火土 (empty without grids)
     ThreeTalentRow threeTalent;
     NumberReading tian, ren, di, wai, zong;
-    std::string surnameOrigin; ///< HTML fragment
+    std::string surnameOrigin;    ///< HTML fragment
+    quality::NameQuality quality; ///< tone pattern, homophones, rare and unsuitable characters
 };
 
 /// The verdict sentence of a score's band; a score of exactly 90, 80, 70 or 60 takes the higher band.

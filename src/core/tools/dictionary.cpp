@@ -1,5 +1,6 @@
 #include "tools/dictionary.h"
 #include "app/baby_profile.h"
+#include "quality/name_quality.h"
 #include "app/files.h"
 #include "text/gbk_text.h"
 
@@ -42,6 +43,10 @@ std::optional<std::string> dictionaryTablePage(db::Database &db, std::string_vie
     }
     if (jijie.empty() && xiangjie.empty())
         return std::nullopt;
+    if (t.size() == 2) {
+        const std::string_view level = quality::levelName(quality::charLevel(t));
+        jijie += "<br>通用规范汉字表：" + (level.empty() ? std::string("未收录（生僻字）") : std::string(level));
+    }
     return "<html>" + jijie + "\r\n" + xiangjie + "</html>";
 }
 

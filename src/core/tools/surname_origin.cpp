@@ -54,17 +54,27 @@ std::string lookupSurnameOrigin(db::Database &db, std::string_view surname, Call
     return text;
 }
 
-std::string surnameOfName(db::Database &db, std::string_view fullName) {
+std::vector<std::string> listedSurnames(db::Database &db) {
+    std::vector<std::string> out;
+    for (const auto &r : db.query("SELECT \"姓氏\" FROM \"姓氏起源\""))
+        if (std::string s = text::withoutSpaces(r.text(0)); !s.empty())
+            out.push_back(std::move(s));
+    return out;
+}
+
+std::string surnameOfName(const std::vector<std::string> &listed, std::string_view fullName) {
     const std::string name = text::withoutSpaces(fullName);
     std::string best;
-    for (const auto &r : db.query("SELECT \"姓氏\" FROM \"姓氏起源\"")) {
-        const std::string s = text::withoutSpaces(r.text(0));
+    for (const std::string &s : listed)
         if (s.size() > best.size() && s.size() < name.size() && name.compare(0, s.size(), s) == 0)
             best = s;
-    }
     if (best.empty() && !name.empty())
         best = name.substr(0, text::characterLength(name, 0));
     return best;
+}
+
+std::string surnameOfName(db::Database &db, std::string_view fullName) {
+    return surnameOfName(listedSurnames(db), fullName);
 }
 
 void startSurnameOriginPreload(const std::filesystem::path &databaseFile, std::string surname) {

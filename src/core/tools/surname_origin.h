@@ -24,8 +24,12 @@ enum class Caller { WindowThread, PreloadThread };
 /// `db` must be the calling thread's own connection.
 std::string lookupSurnameOrigin(db::Database &db, std::string_view surname, Caller caller = Caller::WindowThread);
 
-/// The surname of a full name written without a separator: the longest surname of the surname
-/// table that begins it and leaves a given name (欧阳娜娜 -> 欧阳), else its first character.
+/// The surnames of the surname table (spaces removed), for many look-ups with surnameOfName.
+std::vector<std::string> listedSurnames(db::Database &db);
+
+/// The surname of a full name written without a separator: the longest listed surname that
+/// begins it and leaves a given name (欧阳娜娜 -> 欧阳), else its first character.
+std::string surnameOfName(const std::vector<std::string> &listed, std::string_view fullName);
 std::string surnameOfName(db::Database &db, std::string_view fullName);
 
 /// Starts the preload thread of the first activation: it opens its own connection on

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -28,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -131,6 +133,28 @@ void GenerationPages::buildModePage() {
     grid->setColumnStretch(1, 1);
     modes_->button(Classic)->setChecked(true);
     layout->addWidget(group);
+
+    // Name-quality options, applied to every attempt before a name is stored.
+    auto *quality = new QGroupBox(QStringLiteral("读音与用字"), page);
+    quality->setObjectName(QStringLiteral("分组框读音与用字"));
+    auto *qGrid = new QGridLayout(quality);
+    auto *toneLabel = new QLabel(QStringLiteral("只要这些平仄："), quality);
+    tonePatterns_ = new QLineEdit(quality);
+    tonePatterns_->setObjectName(QStringLiteral("编辑框平仄"));
+    tonePatterns_->setPlaceholderText(QStringLiteral("例如：仄平平 平平仄（连姓在内，留空不限）"));
+    tonePatterns_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[平仄 ，,]*")), tonePatterns_));
+    toneLabel->setBuddy(tonePatterns_);
+    noBadHomophones_ = new QCheckBox(QStringLiteral("排除谐音不雅的名字"), quality);
+    noBadHomophones_->setObjectName(QStringLiteral("排除谐音不雅的名字"));
+    commonCharsOnly_ = new QCheckBox(QStringLiteral("只用一二级常用字"), quality);
+    commonCharsOnly_->setObjectName(QStringLiteral("只用一二级常用字"));
+    qGrid->addWidget(toneLabel, 0, 0);
+    qGrid->addWidget(tonePatterns_, 0, 1, 1, 2);
+    qGrid->addWidget(noBadHomophones_, 1, 0, 1, 2);
+    qGrid->addWidget(commonCharsOnly_, 1, 2);
+    qGrid->setColumnStretch(2, 1);
+    layout->addWidget(quality);
 
     auto *row = new QHBoxLayout();
     auto *go = button(page, "按钮生成", "3、生成名字");
@@ -474,7 +498,21 @@ generation::AttemptOptions GenerationPages::attemptOptions() const {
     o.fixedPosition = p.fixedPosition;
     o.fixedCharacter = p.fixedCharacter;
     o.elements = p.elements;
+    o.quality = qualityOptions();
     return o;
+}
+
+quality::QualityOptions GenerationPages::qualityOptions() const {
+    quality::QualityOptions q;
+    if (!tonePatterns_)
+        return q;
+    static const QRegularExpression separators(QStringLiteral("[ ，,]+"));
+    for (const QString &p : tonePatterns_->text().split(separators, Qt::SkipEmptyParts))
+        if (const auto gbk = toGbk(p))
+            q.tonePatterns.push_back(*gbk);
+    q.noBadHomophones = noBadHomophones_->isChecked();
+    q.commonCharsOnly = commonCharsOnly_->isChecked();
+    return q;
 }
 
 void GenerationPages::runSlice() {

@@ -10,6 +10,7 @@
 #include <thread>
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
@@ -68,6 +69,8 @@ private:
     void endRun();
     void copyStarList();
     generation::AttemptOptions attemptOptions() const;
+    /// The 读音与用字 options of the mode page (all off by default).
+    quality::QualityOptions qualityOptions() const;
     bool sexChosen() const;
     // Opens (or raises) the window "取英文名" or "取小名" in place of the main window.
     void openNamingWindow(bool english);
@@ -81,6 +84,8 @@ private:
     QLabel *label63_ = nullptr, *label64_ = nullptr, *label66_ = nullptr;
     QLabel *starDone_ = nullptr, *starLeft_ = nullptr;
     QLineEdit *combinationInput_ = nullptr;
+    QLineEdit *tonePatterns_ = nullptr;
+    QCheckBox *noBadHomophones_ = nullptr, *commonCharsOnly_ = nullptr;
     QPushButton *combinationButton_ = nullptr;
     NameListView *classic_ = nullptr, *highScore_ = nullptr, *star_ = nullptr, *combination_ = nullptr;
     PoetryWindow *poetry_ = nullptr;

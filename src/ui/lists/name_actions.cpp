@@ -58,11 +58,16 @@ namespace divuza::ui {
 namespace {
 
 /// The cell texts of a list as shown, GBK.
+// The export files keep their fixed columns; the quality columns of the attributes list stay on screen.
+int exportedColumns(const QAbstractItemModel *m) {
+    return std::min(m->columnCount(), 8);
+}
+
 std::vector<lists::NameRow> shownRows(const QAbstractItemModel *m) {
     std::vector<lists::NameRow> rows;
     for (int r = 0; r < m->rowCount(); ++r) {
         lists::NameRow row;
-        for (int c = 0; c < m->columnCount(); ++c)
+        for (int c = 0; c < exportedColumns(m); ++c)
             row.push_back(toGbk(m->index(r, c).data().toString()).value_or(std::string()));
         rows.push_back(std::move(row));
     }
@@ -71,7 +76,7 @@ std::vector<lists::NameRow> shownRows(const QAbstractItemModel *m) {
 
 std::vector<std::string> shownTitles(const QAbstractItemModel *m) {
     std::vector<std::string> titles;
-    for (int c = 0; c < m->columnCount(); ++c)
+    for (int c = 0; c < exportedColumns(m); ++c)
         titles.push_back(toGbk(m->headerData(c, Qt::Horizontal).toString()).value_or(std::string()));
     return titles;
 }

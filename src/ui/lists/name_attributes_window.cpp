@@ -6,6 +6,7 @@
 #include "ui/shell/main_window.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
+#include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
 #include <QCloseEvent>
@@ -26,6 +27,8 @@ NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
     list_ = new NameListView(QStringLiteral("超级列表框查看各名字属性"), false, this);
+    list_->names()->setQualityColumns(true);
+    list_->setColumnWidth(8, list_->fontMetrics().horizontalAdvance(QStringLiteral("平平平平")) + 12);
     layout->addWidget(list_, 1);
     auto *row = new QHBoxLayout();
     const auto add = [&](const char *name, const char *text) {

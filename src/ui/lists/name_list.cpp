@@ -1,5 +1,6 @@
 #include "ui/lists/name_list.h"
 
+#include "quality/name_quality.h"
 #include "ui/widgets/text.h"
 
 #include <QHeaderView>
@@ -14,8 +15,32 @@ int NameListModel::rowCount(const QModelIndex &parent) const {
 }
 
 int NameListModel::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : nameOnly_ ? 1 : sourceColumn_ ? 9 : 8;
+    return parent.isValid() ? 0 : nameOnly_ ? 1 : 8 + (sourceColumn_ ? 1 : 0) + (quality_ ? 2 : 0);
 }
+
+namespace {
+
+/// The warnings of a name in one cell: homophones, rare characters, unsuitable characters.
+QString qualityWarnings(const quality::NameQuality &q) {
+    QStringList parts;
+    QStringList words;
+    for (const auto &h : q.homophones)
+        words << fromGbk(h.word) + (h.strong ? QString() : QStringLiteral("(近音)"));
+    if (!words.isEmpty())
+        parts << QStringLiteral("谐音：") + words.join(QStringLiteral("、"));
+    QString rare;
+    for (size_t i = 0; i < q.characters.size(); ++i)
+        if (q.characters[i].size() == 2 &&
+            (q.levels[i] == quality::CharLevel::Three || q.levels[i] == quality::CharLevel::None))
+            rare += fromGbk(q.characters[i]);
+    if (!rare.isEmpty())
+        parts << QStringLiteral("生僻字：") + rare;
+    if (!q.unsuitable.empty())
+        parts << QStringLiteral("不宜用字：") + fromGbk(q.unsuitable);
+    return parts.join(QStringLiteral("；"));
+}
+
+} // namespace
 
 QVariant NameListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
@@ -38,7 +63,19 @@ QVariant NameListModel::headerData(int section, Qt::Orientation orientation, int
         return gridHeader_;
     if (section == 8 && sourceColumn_)
         return QStringLiteral("出处");
+    // The quality columns follow the source column when both are shown.
+    const int qualityAt = sourceColumn_ ? 9 : 8;
+    if (quality_ && section == qualityAt)
+        return QStringLiteral("平仄");
+    if (quality_ && section == qualityAt + 1)
+        return QStringLiteral("提示");
     return section >= 0 && section < 8 ? QString::fromUtf8(titles[section]) : QVariant();
+}
+
+void NameListModel::setQualityColumns(bool on) {
+    beginResetModel();
+    quality_ = on;
+    endResetModel();
 }
 
 void NameListModel::append(const generation::NameCandidate &row) {
@@ -62,13 +99,19 @@ void NameListModel::append(const std::vector<generation::NameCandidate> &rows, c
         else
             cells_.push_back({QString::number(rows_.size()), fromGbk(r.fullName), fromGbk(r.pinyin),
                               fromGbk(r.elements), fromGbk(r.strokes), fromGbk(r.kangxiStrokes), fromGbk(r.grids),
-                              QString::number(r.score), i < sources.size() ? sources[i] : QString()});
+                              QString::number(r.score)});
+        if (sourceColumn_ && !nameOnly_)
+            cells_.back() << (i < sources.size() ? sources[i] : QString());
+        if (quality_ && !nameOnly_) {
+            const quality::NameQuality q = quality::checkName(r.fullName, r.surname);
+            cells_.back() << fromGbk(q.pattern) << qualityWarnings(q);
+        }
     }
     endInsertRows();
 }
 
 QString NameListModel::source(int i) const {
-    return i >= 0 && i < rowCount() ? cells_[static_cast<size_t>(i)].value(8) : QString();
+    return sourceColumn_ && i >= 0 && i < rowCount() ? cells_[static_cast<size_t>(i)].value(8) : QString();
 }
 
 void NameListModel::clear() {

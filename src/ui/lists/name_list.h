@@ -33,10 +33,14 @@ public:
     bool nameOnly() const { return nameOnly_; }
     /// Header text of column 6 ("五格", or "五格_天人地外总" on the high-score list).
     void setGridHeader(const QString &text) { gridHeader_ = text; }
+    /// Adds the columns "平仄" and "提示" (homophones, rare and unsuitable characters) to rows appended later.
+    void setQualityColumns(bool on);
+    bool qualityColumns() const { return quality_; }
 
 private:
     bool nameOnly_;
     bool sourceColumn_ = false;
+    bool quality_ = false;
     QString gridHeader_;
     std::vector<generation::NameCandidate> rows_;
     std::vector<QStringList> cells_; // the rows as shown, converted once
