@@ -425,6 +425,21 @@ std::map<std::string, Apply> superKeys(SuperFilterSettings &s) {
     };
     keys["generation_second_text"] = textOf(s.generationSecond);
     keys["generation_third_text"] = textOf(s.generationThird);
+    keys["tone_patterns"] = [&s](const Json &v) -> std::optional<std::string> {
+        const char *why = "应为平仄格式的数组，如 [\"仄平平\"]";
+        if (v.type != Json::Type::Array)
+            return why;
+        s.quality.tonePatterns.clear();
+        for (const Json &item : v.items) {
+            std::string g;
+            if (gbkOf(item, g) || !quality::isTonePattern(g))
+                return why;
+            s.quality.tonePatterns.push_back(g);
+        }
+        return std::nullopt;
+    };
+    keys["no_bad_homophones"] = flag(s.quality.noBadHomophones);
+    keys["common_chars_only"] = flag(s.quality.commonCharsOnly);
     return keys;
 }
 

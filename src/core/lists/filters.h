@@ -4,6 +4,7 @@
 // numbers, three talents, a score of 80 or more). Both only read rows of "生成名字". GBK.
 #include "db/database.h"
 #include "generation/engine.h"
+#include "quality/name_quality.h"
 
 #include <array>
 #include <atomic>
@@ -52,6 +53,7 @@ struct SuperFilterSettings {
     std::string mustContain;                         ///< occurs in the name after its first character
     enum class Generation { None, Second, Third } generation = Generation::None;
     std::string generationSecond, generationThird;
+    quality::QualityOptions quality; ///< the page "读音与用字": 平仄 patterns, homophones, common characters
 };
 
 /// The initial list of the 人格, 地格, 外格 and 总格 boxes and of the three-talent box.

@@ -4,6 +4,7 @@
 #include "numerology/characters.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
+#include "ui/shell/baby_page.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
@@ -302,6 +303,7 @@ SuperFilterWindow::SuperFilterWindow(NameActions &actions, QWidget *parent)
     pages_->addTab(buildStrokePage(), u("根据笔画数筛选"));
     pages_->addTab(buildPinyinPage(), u("根据拼音筛选"));
     pages_->addTab(buildTextPage(), u("根据文字筛选"));
+    pages_->addTab(buildSoundPage(), u("读音与用字"));
     layout->addWidget(pages_);
 
     list_ = new NameListView(u("超级列表框超级生成"), false, this);
@@ -476,6 +478,34 @@ QWidget *SuperFilterWindow::buildTextPage() {
     return page;
 }
 
+QWidget *SuperFilterWindow::buildSoundPage() {
+    auto *page = new QWidget(pages_);
+    auto *grid = new QGridLayout(page);
+    // The patterns of the baby's name length (surname included): 2, 3 or 4 syllables.
+    const QString length = fromGbk(actions_.window().babyPage()->profile().nameLength);
+    const int n = length == u("二字") ? 2 : length == u("四字") ? 4 : 3;
+    grid->addWidget(new QLabel(u("只保留勾选的平仄（含姓；都不勾选则不限）："), page), 0, 0, 1, 4);
+    for (int m = 0; m < (1 << n); ++m) {
+        QString pattern;
+        for (int k = n - 1; k >= 0; --k)
+            pattern += (m >> k) & 1 ? u("仄") : u("平");
+        auto *box = new QCheckBox(pattern, page);
+        box->setObjectName(u("平仄") + pattern);
+        tonePatterns_.push_back(box);
+        grid->addWidget(box, 1 + m / 4, m % 4);
+    }
+    const int below = 2 + ((1 << n) - 1) / 4;
+    noBadHomophones_ = new QCheckBox(u("排除谐音不雅的名字"), page);
+    noBadHomophones_->setObjectName(u("排除谐音不雅的名字"));
+    commonCharsOnly_ = new QCheckBox(u("只用一二级常用字"), page);
+    commonCharsOnly_->setObjectName(u("只用一二级常用字"));
+    grid->addWidget(noBadHomophones_, below, 0, 1, 4);
+    grid->addWidget(commonCharsOnly_, below + 1, 0, 1, 4);
+    grid->setColumnStretch(4, 1);
+    grid->setRowStretch(below + 2, 1);
+    return page;
+}
+
 std::optional<lists::SuperFilterSettings> SuperFilterWindow::settings() {
     lists::SuperFilterSettings s;
     const auto gbk = [this](QLineEdit *box) -> std::optional<std::string> {
@@ -515,6 +545,11 @@ std::optional<lists::SuperFilterSettings> SuperFilterWindow::settings() {
     s.generation = secondGeneration_->isChecked()  ? Generation::Second
                    : thirdGeneration_->isChecked() ? Generation::Third
                                                    : Generation::None;
+    for (const QCheckBox *box : tonePatterns_)
+        if (box->isChecked())
+            s.quality.tonePatterns.push_back(toGbk(box->text()).value_or(std::string()));
+    s.quality.noBadHomophones = noBadHomophones_->isChecked();
+    s.quality.commonCharsOnly = commonCharsOnly_->isChecked();
     return s;
 }
 

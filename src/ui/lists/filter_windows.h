@@ -122,6 +122,7 @@ private:
     QWidget *buildStrokePage();
     QWidget *buildPinyinPage();
     QWidget *buildTextPage();
+    QWidget *buildSoundPage();
 
     NameActions &actions_;
     QComboBox *floor_;
@@ -140,6 +141,9 @@ private:
         QLineEdit *text;
     } pinyin_[3];
     QLineEdit *mustContain_;
+    std::vector<QCheckBox *> tonePatterns_;
+    QCheckBox *noBadHomophones_ = nullptr;
+    QCheckBox *commonCharsOnly_ = nullptr;
     QRadioButton *noGeneration_, *secondGeneration_, *thirdGeneration_;
     QLineEdit *secondText_, *thirdText_;
     NameListView *list_;
