@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     using namespace divuza::calendar;
     const auto moment = birthClockFromTexts(fields[0], fields[1], fields[2], fields[3], fields[4]);
     const std::string refusal = birthDateRefusal(fields[0], fields[1], fields[2], fields[3]);
-    if (refusal.empty() && moment && (moment->year < 1900 || moment->year > 2100 || moment->month < 1 || moment->month > 12 ||
-                   moment->day < 1 || moment->day > 31 || moment->minute < 0 || moment->minute > 59))
+    if (refusal.empty() && moment &&
+        (moment->year < 1900 || moment->year > 2100 || moment->month < 1 || moment->month > 12 || moment->day < 1 ||
+         moment->day > 31 || moment->minute < 0 || moment->minute > 59))
         std::abort();
     if (refusal.empty())
         buildChartPieces(fields[0], fields[1], fields[2], fields[3], false);

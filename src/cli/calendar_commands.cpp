@@ -190,8 +190,8 @@ int cmdLunar(const Args &args, Context &ctx) {
             out = "超出农历范围（1900-01-31 至 2100-12-31）";
             return false;
         }
-        out = dateText(t.year, t.month, t.day) + "\t" + std::to_string(l.year) + "\t" + std::to_string(l.month) +
-              "\t" + std::to_string(l.day) + "\t" + (l.leap ? "1" : "0") + "\n";
+        out = dateText(t.year, t.month, t.day) + "\t" + std::to_string(l.year) + "\t" + std::to_string(l.month) + "\t" +
+              std::to_string(l.day) + "\t" + (l.leap ? "1" : "0") + "\n";
         return true;
     });
     return rc == 2 ? usageError(ctx, kLunarUsage) : rc;

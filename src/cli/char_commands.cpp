@@ -73,7 +73,8 @@ int cmdChar(const Args &args, Context &ctx) {
     }
     const bool json = hasFlag(args, "--json");
     if (*arg == "-")
-        return forEachStdinLine(ctx, json, [json](const std::string &line, Context &c) { return charOne(line, json, c); });
+        return forEachStdinLine(ctx, json,
+                                [json](const std::string &line, Context &c) { return charOne(line, json, c); });
     return charOne(*arg, json, ctx);
 }
 

@@ -133,9 +133,9 @@ int cmdCheck(const Args &args, Context &ctx) {
     return status;
 }
 
-const bool registered = registerCommand(
-    {"check", "check 姓名|- [--surname 姓] [--db 文件] [--json]  平仄、谐音、生僻字与不宜用字", cmdCheck,
-     "--surname= --db= --json"});
+const bool registered =
+    registerCommand({"check", "check 姓名|- [--surname 姓] [--db 文件] [--json]  平仄、谐音、生僻字与不宜用字",
+                     cmdCheck, "--surname= --db= --json --help"});
 
 } // namespace
 } // namespace divuza::cli

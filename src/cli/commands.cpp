@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 #include <filesystem>
+#include <iostream>
 #include <map>
 
 namespace divuza::cli {
@@ -256,7 +256,10 @@ int run(const Args &args, FILE *out, FILE *err) {
         return 2;
     }
     const Args rest(args.begin() + 1, args.end());
-    if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
+    // A command that prints a help of its own lists "--help" among its options.
+    const bool ownHelp =
+        !it->second.options || (std::string(" ") + it->second.options + " ").find(" --help ") != std::string::npos;
+    if (!ownHelp && !rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
         std::fprintf(out, "用法: divuza-cli %s\n", it->second.usage);
         return 0;
     }

@@ -27,7 +27,8 @@ struct CommandInfo {
     const char *usage; ///< one line of help
     Command run;
     /// The options the command knows, space-separated; a trailing "=" marks one that takes a value
-    /// ("--surname= --json"). When given, any other "--" option is refused before the command runs.
+    /// ("--surname= --json"). When given, any other "--" option is refused before the command runs,
+    /// and "--help" prints `usage` unless the list names "--help" (the command then answers it).
     const char *options = nullptr;
 };
 

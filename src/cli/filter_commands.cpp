@@ -553,7 +553,7 @@ const bool registered = [] {
     registerCommand({"filter",
                      "filter super|auspicious --surname 姓 [--settings 设置.json] [--db 路径] [--json]   "
                      "超级筛选或超吉筛选已生成的名字",
-                     cmdFilter, "--surname= --settings= --db= --json"});
+                     cmdFilter, "--surname= --settings= --db= --json --help"});
     return true;
 }();
 

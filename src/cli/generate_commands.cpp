@@ -6,8 +6,8 @@
 #include "db/database.h"
 #include "generation/engine.h"
 #include "numerology/characters.h"
-#include "text/gbk_text.h"
 #include "quality/name_quality.h"
+#include "text/gbk_text.h"
 
 #include <cstdlib>
 #include <optional>

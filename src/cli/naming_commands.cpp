@@ -156,12 +156,12 @@ int cmdVerse(const Args &args, Context &ctx) {
 
 const bool registered =
     registerCommand({"english", "english 名字 --sex 男|女 [--json]  按名字首字读音的首字母列出英文名", cmdEnglish,
-                     "--sex= --json"}) &&
+                     "--sex= --json --help"}) &&
     registerCommand({"nickname",
                      "nickname --pattern AA|小A|A儿 | --custom 小名 --surname 姓 [--seed N] [--chars 字] [--json]  "
                      "起小名或测算小名",
-                     cmdNickname, "--pattern= --custom= --surname= --seed= --chars= --json"}) &&
-    registerCommand({"verse", "verse 数                81 数理的评语", cmdVerse, ""});
+                     cmdNickname, "--pattern= --custom= --surname= --seed= --chars= --json --help"}) &&
+    registerCommand({"verse", "verse 数                81 数理的评语", cmdVerse, "--help"});
 
 } // namespace
 } // namespace divuza::cli

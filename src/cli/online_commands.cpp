@@ -120,7 +120,7 @@ int cmdOnline(const Args &args, Context &ctx) {
 
 const bool registered = registerCommand(
     {"online", "online 查询 [键=值 …] [--config 文件] [--json]  在线查询（星座、八字、字典等）", cmdOnline,
-     "--config= --json"});
+     "--config= --json --help"});
 
 } // namespace
 } // namespace divuza::cli

@@ -156,13 +156,13 @@ int cmdVerseNames(const Args &args, Context &ctx) {
 const bool registered =
     registerCommand(
         {"poetry", "poetry --surname 姓 --chars 文字 [--json]   诗词模式: 所选汉字两两组合成名", cmdPoetry,
-         "--surname= --chars= --json --db="}) &&
+         "--surname= --chars= --json --db= --help"}) &&
     registerCommand({"poem-lines", "poem-lines --title 诗名 [--poet 诗人]   诗词按句拆开后的选字行", cmdPoemLines,
-                     "--title= --poet= --db="}) &&
+                     "--title= --poet= --db= --help"}) &&
     registerCommand({"verse-names",
                      "verse-names --surname 姓 --sex 男|女 [--collection 诗经|楚辞|唐诗|宋词|全部] [...]  诗句取名",
                      cmdVerseNames,
-                     "--surname= --sex= --collection= --floor= --count= --seed= --json --db="});
+                     "--surname= --sex= --collection= --floor= --count= --seed= --json --db= --help"});
 
 } // namespace
 } // namespace divuza::cli

@@ -17,7 +17,7 @@ TEST(LunarClock, CardWordsLunarDaysAndMonths) {
         {{2015, 9, 2, 8, 0, 0}, "农历:二零一五年七月二十"},
         {{2015, 9, 3, 8, 0, 0}, "农历:二零一五年七月廿一"},
         {{2016, 1, 30, 8, 0, 0}, "农历:二零一五年腊月廿一"},
-        {{1901, 2, 18, 8, 0, 0}, "农历:"}, // before the calendar's range: no date
+        {{1900, 1, 30, 8, 0, 0}, "农历:"}, // before the calendar's range: no date
     };
     for (const Case &c : cases)
         EXPECT_EQ(cardTexts(c.now).lunar, c.lunar) << c.now.year << "-" << c.now.month << "-" << c.now.day;
@@ -69,7 +69,7 @@ TEST(LunarClock, CalendarCellShowsTermMonthOrDay) {
     EXPECT_EQ(calendarCellText(2016, 2, 8), "正月");    // lunar new year
     EXPECT_EQ(calendarCellText(2017, 7, 23), "闰六月"); // first day of the leap month
     EXPECT_EQ(calendarCellText(2015, 9, 2), "二十");
-    EXPECT_EQ(calendarCellText(1901, 2, 18), "");
+    EXPECT_EQ(calendarCellText(1900, 1, 30), "");
 }
 
 TEST(LunarClock, ConvertibleRangeMatchesTheConversion) {
