@@ -258,7 +258,12 @@ void MainWindow::onPageChanged(int index) {
 }
 
 void MainWindow::buildSkinButton() {
+    // The foot of the mode page: the calendar button on the left, skins on the right.
     auto *row = new QHBoxLayout();
+    if (auto *calendar = page(0)->findChild<QPushButton *>(QStringLiteral("按钮12"))) {
+        page(0)->layout()->removeWidget(calendar);
+        row->addWidget(calendar);
+    }
     row->addStretch();
     auto *skins = new QPushButton(QStringLiteral("更换皮肤"), page(0));
     skins->setObjectName(QStringLiteral("按钮5"));
