@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -113,14 +112,10 @@ int forEachInput(const Args &args, Context &ctx, const std::function<bool(const 
         }
     };
     if (inputs.size() == 1 && inputs[0] == "-") {
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.find_first_not_of(" \t") == std::string::npos)
-                continue;
+        forEachStdinLine(ctx, false, [&](const std::string &line, Context &) {
             handle(line);
-        }
+            return 0;
+        });
     } else {
         for (const auto &in : inputs)
             handle(in);
