@@ -1,4 +1,5 @@
 #include "numerology/characters.h"
+#include "text/gbk_text.h"
 
 #include <array>
 #include <cstdint>
@@ -304,13 +305,6 @@ const char *findSurnameReading(std::string_view surname) {
     return nullptr;
 }
 
-// Appends the text without its ASCII spaces.
-void appendWithoutSpaces(std::string &out, std::string_view text) {
-    for (char c : text)
-        if (c != ' ')
-            out += c;
-}
-
 } // namespace
 
 std::string surnameReading(std::string_view surname) {
@@ -323,9 +317,7 @@ std::string surnameReading(std::string_view surname) {
 }
 
 std::string namePinyin(std::string_view fullName, std::string_view surname) {
-    std::string name, sur;
-    appendWithoutSpaces(name, fullName);
-    appendWithoutSpaces(sur, surname);
+    const std::string name = text::withoutSpaces(fullName), sur = text::withoutSpaces(surname);
     if (!sur.empty() && name.compare(0, sur.size(), sur) == 0) {
         std::string out;
         out.reserve(name.size() * 4);

@@ -1,4 +1,5 @@
 #include "quality/name_quality.h"
+#include "text/gbk_text.h"
 
 #include "db/database.h"
 #include "numerology/characters.h"
@@ -126,15 +127,6 @@ template <class F> void forEachSyllable(std::string_view pinyin, F f) {
     }
 }
 
-std::string withoutSpaces(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s)
-        if (c != ' ')
-            out += c;
-    return out;
-}
-
 std::vector<std::string> pieces(std::string_view name) {
     std::vector<std::string> out;
     for (size_t i = 0; i < name.size();) {
@@ -258,8 +250,8 @@ bool isTonePattern(std::string_view s) {
 
 NameQuality checkName(std::string_view fullName, std::string_view surnameIn) {
     NameQuality q;
-    q.fullName = withoutSpaces(fullName);
-    q.surname = withoutSpaces(surnameIn);
+    q.fullName = text::withoutSpaces(fullName);
+    q.surname = text::withoutSpaces(surnameIn);
     const Reading r = readingOf(q.fullName, q.surname, &q.pinyin);
     q.tones = r.tones;
     q.pattern = tonePattern(q.tones);
@@ -308,7 +300,7 @@ NameQuality checkName(std::string_view fullName, std::string_view surnameIn) {
 bool passesQualityOptions(const QualityOptions &o, std::string_view fullName, std::string_view surname) {
     if (!o.any())
         return true;
-    const std::string name = withoutSpaces(fullName);
+    const std::string name = text::withoutSpaces(fullName);
     if (o.commonCharsOnly) {
         for (size_t i = 0; i < name.size(); i += 2) {
             const CharLevel lv = charLevel(std::string_view(name).substr(i, 2));
@@ -318,7 +310,7 @@ bool passesQualityOptions(const QualityOptions &o, std::string_view fullName, st
     }
     if (o.tonePatterns.empty() && !o.noBadHomophones)
         return true;
-    const Reading r = readingOf(name, withoutSpaces(surname));
+    const Reading r = readingOf(name, text::withoutSpaces(surname));
     if (!o.tonePatterns.empty()) {
         std::string pattern;
         for (int t : r.tones)
