@@ -136,6 +136,7 @@ QWidget *PoetryWindow::buildPoemTab() {
         const QString text = i == 0 ? QStringLiteral("0、全部")
                                     : QString::number(i) + QStringLiteral(".") + QString::fromUtf8(kDynasties[i]);
         auto *b = button(dynastyGroup, text, text);
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 28); // the look's padding included: never clipped
         dynasties_->addButton(b, i);
         dynastyGrid->addWidget(b, i / 3, i % 3);
     }
