@@ -139,40 +139,6 @@ const char *const kSignsUsage = "signs YYYY-MM-DD [HH[:MM]] [--json]  生肖（�
 const char *const kFortuneUsage = "fortune 生肖           生肖的年度运程";
 const char *const kConceptionUsage = "conception --age 虚岁 --wish 小王子|小公主 [--name 名字]  适合怀孕的月份";
 
-// Unknown options and a --help request: the one-line usage, and whether to stop with `rc`.
-bool checkOptions(const Args &args, Context &ctx, const char *usage, std::initializer_list<const char *> flags,
-                  std::initializer_list<const char *> valued, int &rc) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        if (a == "--help") {
-            std::fprintf(ctx.out, "用法: divuza-cli %s\n", usage);
-            rc = 0;
-            return false;
-        }
-        if (a.rfind("--", 0) != 0)
-            continue;
-        bool known = false;
-        for (const char *f : flags)
-            known = known || a == f;
-        for (const char *v : valued)
-            if (a == v) {
-                known = true;
-                if (i + 1 >= args.size()) {
-                    std::fprintf(ctx.err, "选项 %s 缺少取值\n", a.c_str());
-                    rc = 2;
-                    return false;
-                }
-                ++i;
-            }
-        if (!known) {
-            std::fprintf(ctx.err, "未知选项: %s（用法: divuza-cli %s）\n", a.c_str(), usage);
-            rc = 2;
-            return false;
-        }
-    }
-    return true;
-}
-
 int cmdLunar(const Args &args, Context &ctx) {
     const int rc = forEachInput(args, ctx, [](const std::string &in, std::string &out) {
         cal::DateTime t;
@@ -283,10 +249,6 @@ std::string twoDigits(int v) {
 }
 
 int cmdChart(const Args &args, Context &ctx) {
-    int rc = 0;
-    if (!checkOptions(args, ctx, kChartUsage, {"--json", "--report", "--no-hour"}, {"--dst", "--longitude", "--city"},
-                      rc))
-        return rc;
     const bool json = hasFlag(args, "--json");
     const bool report = hasFlag(args, "--report");
     cal::MomentOptions options;
@@ -325,7 +287,7 @@ int cmdChart(const Args &args, Context &ctx) {
     bool stdinMode = false;
     for (const auto &a : args)
         stdinMode = stdinMode || a == "-";
-    rc = forEachInput(
+    const int rc = forEachInput(
         args, ctx,
         [&](const std::string &in, std::string &out) {
             cal::DateTime t;
@@ -397,9 +359,6 @@ int cmdChart(const Args &args, Context &ctx) {
 }
 
 int cmdSigns(const Args &args, Context &ctx) {
-    int rc = 0;
-    if (!checkOptions(args, ctx, kSignsUsage, {"--json"}, {}, rc))
-        return rc;
     const bool json = hasFlag(args, "--json");
     std::vector<std::string> words;
     for (const auto &a : args)
@@ -445,9 +404,6 @@ std::string withNewlines(std::string text) {
 }
 
 int cmdFortune(const Args &args, Context &ctx) {
-    int rc = 0;
-    if (!checkOptions(args, ctx, kFortuneUsage, {}, {}, rc))
-        return rc;
     const auto word = positionalArgument(args);
     if (!word || args.size() != 1)
         return usageError(ctx, kFortuneUsage);
@@ -464,9 +420,6 @@ int cmdFortune(const Args &args, Context &ctx) {
 }
 
 int cmdConception(const Args &args, Context &ctx) {
-    int rc = 0;
-    if (!checkOptions(args, ctx, kConceptionUsage, {}, {"--age", "--wish", "--name"}, rc))
-        return rc;
     if (positionalArgument(args, {"--age", "--wish", "--name"}))
         return usageError(ctx, kConceptionUsage);
     const auto age = gbkArgument(ctx, optionValue(args, "--age"));
@@ -487,11 +440,13 @@ int cmdConception(const Args &args, Context &ctx) {
 }
 
 const bool registered =
-    registerCommand({"lunar", kLunarUsage, cmdLunar}) && registerCommand({"pillars", kPillarsUsage, cmdPillars}) &&
-    registerCommand({"terms", kTermsUsage, cmdTerms}) && registerCommand({"solar", kSolarUsage, cmdSolar}) &&
-    registerCommand({"chart", kChartUsage, cmdChart}) && registerCommand({"signs", kSignsUsage, cmdSigns}) &&
-    registerCommand({"fortune", kFortuneUsage, cmdFortune}) &&
-    registerCommand({"conception", kConceptionUsage, cmdConception});
+    registerCommand({"lunar", kLunarUsage, cmdLunar, ""}) &&
+    registerCommand({"pillars", kPillarsUsage, cmdPillars, ""}) &&
+    registerCommand({"terms", kTermsUsage, cmdTerms, ""}) && registerCommand({"solar", kSolarUsage, cmdSolar, ""}) &&
+    registerCommand({"chart", kChartUsage, cmdChart, "--json --report --no-hour --dst= --longitude= --city="}) &&
+    registerCommand({"signs", kSignsUsage, cmdSigns, "--json"}) &&
+    registerCommand({"fortune", kFortuneUsage, cmdFortune, ""}) &&
+    registerCommand({"conception", kConceptionUsage, cmdConception, "--age= --wish= --name="});
 
 } // namespace
 } // namespace divuza::cli

@@ -21,8 +21,9 @@ std::map<std::string, CommandInfo> &registry() {
     return r;
 }
 
-// The first "--" option that the list does not name (see CommandInfo::options).
-std::optional<std::string> unknownOption(const Args &args, const char *options) {
+// The first "--" option that the list does not name, or one that takes a value and has none
+// (see CommandInfo::options); empty when every option is known and complete.
+std::optional<std::string> badOption(const Args &args, const char *options) {
     if (!options)
         return std::nullopt;
     const std::string known = std::string(" ") + options + " ";
@@ -33,10 +34,13 @@ std::optional<std::string> unknownOption(const Args &args, const char *options) 
         const size_t eq = a.find('=');
         const std::string name = a.substr(0, eq);
         if (known.find(" " + name + "= ") != std::string::npos) {
-            if (eq == std::string::npos)
-                ++i; // its value follows
+            if (eq != std::string::npos)
+                continue;
+            if (i + 1 >= args.size())
+                return "选项 " + name + " 缺少取值";
+            ++i; // its value follows
         } else if (eq != std::string::npos || known.find(" " + name + " ") == std::string::npos) {
-            return name;
+            return "未知选项: " + name;
         }
     }
     return std::nullopt;
@@ -263,8 +267,8 @@ int run(const Args &args, FILE *out, FILE *err) {
         std::fprintf(out, "用法: divuza-cli %s\n", it->second.usage);
         return 0;
     }
-    if (const auto bad = unknownOption(rest, it->second.options)) {
-        std::fprintf(err, "未知选项: %s（divuza-cli %s --help 查看用法）\n", bad->c_str(), args[0].c_str());
+    if (const auto bad = badOption(rest, it->second.options)) {
+        std::fprintf(err, "%s（divuza-cli %s --help 查看用法）\n", bad->c_str(), args[0].c_str());
         return 2;
     }
     return it->second.run(rest, ctx);

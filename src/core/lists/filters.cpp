@@ -266,7 +266,7 @@ bool superRowPasses(const SuperFilterSettings &s, const generation::NameCandidat
         if (!t.empty() && (pieces.size() < 2 || pieces.back() != t))
             return false;
     }
-    return !s.quality.any() || quality::passesQualityOptions(s.quality, row.fullName, row.surname);
+    return quality::passesQualityOptions(s.quality, row.fullName, row.surname);
 }
 
 AuspiciousTest::AuspiciousTest(const AuspiciousSettings &s) : elements_(s.elements), sancai_(s.sancai) {
