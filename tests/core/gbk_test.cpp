@@ -61,3 +61,11 @@ TEST(GbkText, ChineseCharactersAndAsciiBytesByCharacter) {
     EXPECT_EQ(findAsciiByte("李玙_x", '_'), 4u); // not the 0x5F inside 玙
     EXPECT_EQ(findAsciiByte("玙", '_'), std::string_view::npos);
 }
+
+TEST(GbkText, AsciiLowerLeavesTwoByteCharactersAlone) {
+    EXPECT_EQ(asciiLower("Content-Type: TEXT/Html"), "content-type: text/html");
+    EXPECT_EQ(asciiLower("\x81\x41"
+                         "A"),
+              "\x81\x41"
+              "a"); // the trail byte 0x41 of a GBK character is no letter
+}

@@ -1,6 +1,7 @@
 #include "app/ini_file.h"
 
 #include "app/files.h"
+#include "text/gbk_text.h"
 
 namespace divuza::app {
 namespace {
@@ -13,16 +14,6 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-// Section and key names compare without regard to ASCII case (GBK bytes compare as they are):
-// lookups go through the name with ASCII letters lowered.
-std::string folded(std::string_view name) {
-    std::string out(name);
-    for (char &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 } // namespace
@@ -58,7 +49,7 @@ IniFile IniFile::parse(std::string_view bytes) {
         if (key.empty())
             continue;
         // The first occurrence wins, as on Windows.
-        if (current->index.emplace(folded(key), current->entries.size()).second)
+        if (current->index.emplace(text::asciiLower(key), current->entries.size()).second)
             current->entries.push_back({std::string(key), std::string(trim(line.substr(eq + 1)))});
     }
     return ini;
@@ -71,13 +62,15 @@ std::optional<IniFile> IniFile::load(const std::filesystem::path &file) {
     return parse(*bytes);
 }
 
+// Section and key names compare without regard to ASCII case: the indexes hold them with their
+// ASCII letters lowered.
 IniFile::Section *IniFile::find(std::string_view section) {
-    const auto it = sectionIndex_.find(folded(section));
+    const auto it = sectionIndex_.find(text::asciiLower(section));
     return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
 }
 
 IniFile::Section *IniFile::findOrAdd(std::string_view section) {
-    const auto [it, added] = sectionIndex_.emplace(folded(section), sections_.size());
+    const auto [it, added] = sectionIndex_.emplace(text::asciiLower(section), sections_.size());
     if (added)
         sections_.push_back({std::string(section), {}, {}});
     return &sections_[it->second];
@@ -89,14 +82,14 @@ const IniFile::Section *IniFile::find(std::string_view section) const {
 
 std::string IniFile::value(std::string_view section, std::string_view key) const {
     if (const Section *s = find(section))
-        if (const auto it = s->index.find(folded(key)); it != s->index.end())
+        if (const auto it = s->index.find(text::asciiLower(key)); it != s->index.end())
             return s->entries[it->second].value;
     return {};
 }
 
 bool IniFile::contains(std::string_view section, std::string_view key) const {
     const Section *s = find(section);
-    return s && s->index.count(folded(key)) != 0;
+    return s && s->index.count(text::asciiLower(key)) != 0;
 }
 
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
@@ -106,7 +99,7 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
     for (char c : value)
         if (c != '\r' && c != '\n')
             v += c;
-    const auto [it, added] = s->index.emplace(folded(key), s->entries.size());
+    const auto [it, added] = s->index.emplace(text::asciiLower(key), s->entries.size());
     if (added)
         s->entries.push_back({std::string(key), std::move(v)});
     else

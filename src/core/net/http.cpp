@@ -1,4 +1,5 @@
 #include "net/http.h"
+#include "text/gbk_text.h"
 
 #include "net/page_text.h"
 #include "net/url.h"
@@ -29,14 +30,6 @@ void initialiseCurl() {
     (void)done;
 }
 
-std::string lowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // What the callbacks fill while a transfer runs.
 struct Transfer {
     CURL *curl = nullptr;
@@ -46,7 +39,7 @@ struct Transfer {
 };
 
 bool isTextType(std::string_view contentType) {
-    const std::string t = lowerAscii(contentType);
+    const std::string t = text::asciiLower(contentType);
     return t.starts_with("text/") || t.find("html") != std::string::npos || t.find("xml") != std::string::npos ||
            t.find("json") != std::string::npos || t.find("javascript") != std::string::npos;
 }

@@ -1,17 +1,10 @@
 #include "net/url.h"
+#include "text/gbk_text.h"
 
 #include "net/page_text.h"
 
 namespace divuza::net {
 namespace {
-
-std::string lowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 bool hasHeader(std::string_view headers, std::string_view name) {
     return findInGbk(headers, std::string(name) + ": ", 0, true) != std::string_view::npos;
@@ -44,7 +37,7 @@ UrlParts splitUrl(std::string_view url) {
         parts.port = port;
         hostAndPort = hostAndPort.substr(0, colon);
     }
-    parts.host = lowerAscii(hostAndPort);
+    parts.host = text::asciiLower(hostAndPort);
     if (slash != std::string_view::npos)
         parts.path = std::string(url.substr(slash));
     parts.valid = !parts.host.empty();

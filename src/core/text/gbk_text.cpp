@@ -34,6 +34,14 @@ size_t findAsciiByte(std::string_view gbk, char ascii, size_t from) {
     return std::string_view::npos;
 }
 
+std::string asciiLower(std::string_view gbk) {
+    std::string out(gbk);
+    for (size_t i = 0; i < out.size(); i += characterLength(out, i))
+        if (out[i] >= 'A' && out[i] <= 'Z')
+            out[i] = static_cast<char>(out[i] - 'A' + 'a');
+    return out;
+}
+
 bool isChineseCharacters(std::string_view gbk) {
     if (gbk.empty())
         return false;

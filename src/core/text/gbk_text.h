@@ -15,6 +15,10 @@ size_t characterLength(std::string_view gbk, size_t at);
 /// two-byte character such as 0x5F in 玙), or npos.
 size_t findAsciiByte(std::string_view gbk, char ascii, size_t from = 0);
 
+/// The text with its ASCII letters lowered; the bytes of two-byte characters stay as they are
+/// (a trail byte such as 0x41 is not the letter A).
+std::string asciiLower(std::string_view gbk);
+
 /// True when the text is one or more Chinese characters (GBK ideographs) and nothing else.
 bool isChineseCharacters(std::string_view gbk);
 
