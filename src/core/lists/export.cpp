@@ -2,6 +2,7 @@
 #include "text/gbk_text.h"
 #include "app/baby_profile.h"
 #include "app/files.h"
+#include "app/shared_library.h"
 
 #include "text/gbk.h"
 
@@ -21,6 +22,37 @@ std::string replaceDashes(std::string_view s) {
             out += c;
     }
     return out;
+}
+
+// libxlsxwriter, opened on the first spreadsheet export (see app/shared_library.h).
+struct XlsxLibrary {
+    decltype(&::workbook_new) workbook_new = nullptr;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
+    decltype(&::workbook_add_format) workbook_add_format = nullptr;
+    decltype(&::format_set_bold) format_set_bold = nullptr;
+    decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
+    decltype(&::worksheet_write_number) worksheet_write_number = nullptr;
+    decltype(&::worksheet_set_column) worksheet_set_column = nullptr;
+    decltype(&::workbook_close) workbook_close = nullptr;
+    bool ok = false;
+};
+
+const XlsxLibrary &xlsxLibrary() {
+    static const XlsxLibrary loaded = [] {
+        static app::SharedLibrary so("libxlsxwriter.so." LXW_SOVERSION);
+        XlsxLibrary x;
+        so.bind(x.workbook_new, "workbook_new");
+        so.bind(x.workbook_add_worksheet, "workbook_add_worksheet");
+        so.bind(x.workbook_add_format, "workbook_add_format");
+        so.bind(x.format_set_bold, "format_set_bold");
+        so.bind(x.worksheet_write_string, "worksheet_write_string");
+        so.bind(x.worksheet_write_number, "worksheet_write_number");
+        so.bind(x.worksheet_set_column, "worksheet_set_column");
+        so.bind(x.workbook_close, "workbook_close");
+        x.ok = so.ok();
+        return x;
+    }();
+    return loaded;
 }
 
 void pad(std::string &out, int count) {
@@ -110,25 +142,28 @@ std::string fixedWidthText(const std::vector<std::string> &titles, const std::ve
 
 bool writeWorkbook(const std::filesystem::path &file, const std::vector<NameRow> &rows) {
     // Built in a file beside the target and renamed over it, so the previous export survives a failure.
+    const XlsxLibrary &xlsx = xlsxLibrary();
+    if (!xlsx.ok)
+        return false;
     const std::filesystem::path tmp = app::temporarySibling(file);
     if (tmp.empty())
         return false;
-    lxw_workbook *book = workbook_new(tmp.string().c_str());
+    lxw_workbook *book = xlsx.workbook_new(tmp.string().c_str());
     if (!book) {
         std::error_code ec;
         std::filesystem::remove(tmp, ec);
         return false;
     }
-    lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format *bold = workbook_add_format(book);
-    format_set_bold(bold);
+    lxw_worksheet *sheet = xlsx.workbook_add_worksheet(book, nullptr);
+    lxw_format *bold = xlsx.workbook_add_format(book);
+    xlsx.format_set_bold(bold);
     const std::string header = csvHeader();
     size_t start = 0;
     lxw_col_t col = 0;
     while (start <= header.size()) {
         const size_t comma = header.find(',', start);
         const std::string title = header.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        worksheet_write_string(sheet, 0, col++, text::gbkToUtf8(title).c_str(), bold);
+        xlsx.worksheet_write_string(sheet, 0, col++, text::gbkToUtf8(title).c_str(), bold);
         if (comma == std::string::npos)
             break;
         start = comma + 1;
@@ -138,16 +173,16 @@ bool writeWorkbook(const std::filesystem::path &file, const std::vector<NameRow>
         col = 0;
         for (const std::string &field : fields(row)) {
             if (isNumber(field))
-                worksheet_write_number(sheet, r, col, std::strtod(field.c_str(), nullptr), nullptr);
+                xlsx.worksheet_write_number(sheet, r, col, std::strtod(field.c_str(), nullptr), nullptr);
             else
-                worksheet_write_string(sheet, r, col, text::gbkToUtf8(field).c_str(), nullptr);
+                xlsx.worksheet_write_string(sheet, r, col, text::gbkToUtf8(field).c_str(), nullptr);
             ++col;
         }
         ++r;
     }
-    worksheet_set_column(sheet, 1, 2, 14, nullptr);
-    worksheet_set_column(sheet, 3, 5, 11, nullptr);
-    if (workbook_close(book) != LXW_NO_ERROR) {
+    xlsx.worksheet_set_column(sheet, 1, 2, 14, nullptr);
+    xlsx.worksheet_set_column(sheet, 3, 5, 11, nullptr);
+    if (xlsx.workbook_close(book) != LXW_NO_ERROR) {
         std::error_code ec;
         std::filesystem::remove(tmp, ec);
         return false;

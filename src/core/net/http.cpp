@@ -3,6 +3,7 @@
 
 #include "net/page_text.h"
 #include "net/url.h"
+#include "app/shared_library.h"
 
 #include <curl/curl.h>
 
@@ -25,9 +26,40 @@ CookieStore &cookieStore() {
     return store;
 }
 
-void initialiseCurl() {
-    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)done;
+// libcurl, opened and set up on the first request (see app/shared_library.h).
+struct CurlLibrary {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    std::string error; ///< why it cannot be used; empty when it can
+};
+
+const CurlLibrary &lib() {
+    static const CurlLibrary loaded = [] {
+        static app::SharedLibrary so("libcurl.so.4"); // the run-time name since libcurl 7.16
+        CurlLibrary c;
+        so.bind(c.global_init, "curl_global_init");
+        so.bind(c.easy_init, "curl_easy_init");
+        so.bind(c.easy_setopt, "curl_easy_setopt");
+        so.bind(c.easy_perform, "curl_easy_perform");
+        so.bind(c.easy_getinfo, "curl_easy_getinfo");
+        so.bind(c.easy_cleanup, "curl_easy_cleanup");
+        so.bind(c.easy_strerror, "curl_easy_strerror");
+        so.bind(c.slist_append, "curl_slist_append");
+        so.bind(c.slist_free_all, "curl_slist_free_all");
+        if (!so.ok())
+            c.error = "无法载入网络库 libcurl：" + so.error();
+        else if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            c.error = "网络库 libcurl 初始化失败";
+        return c;
+    }();
+    return loaded;
 }
 
 // What the callbacks fill while a transfer runs.
@@ -49,7 +81,7 @@ size_t onBody(char *data, size_t size, size_t count, void *user) {
     const size_t n = size * count;
     if (t->response.body.empty()) {
         char *type = nullptr;
-        if (curl_easy_getinfo(t->curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type && !isTextType(type)) {
+        if (lib().easy_getinfo(t->curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type && !isTextType(type)) {
             t->refusal = "回应不是文本（" + std::string(type) + "），已拒收";
             return 0;
         }
@@ -92,13 +124,13 @@ std::string errorText(CURLcode code, const UrlParts &url, const Transfer &t) {
     default:
         break;
     }
-    return std::string("网络错误：") + curl_easy_strerror(code);
+    return std::string("网络错误：") + lib().easy_strerror(code);
 }
 
 struct Slist {
     curl_slist *list = nullptr;
-    void add(const std::string &line) { list = curl_slist_append(list, line.c_str()); }
-    ~Slist() { curl_slist_free_all(list); }
+    void add(const std::string &line) { list = lib().slist_append(list, line.c_str()); }
+    ~Slist() { lib().slist_free_all(list); }
 };
 
 // Runs one transfer on a prepared handle with the common options, and fills status and error.
@@ -107,25 +139,25 @@ HttpResponse perform(CURL *curl, const UrlParts &url, const HttpOptions &options
     t.curl = curl;
     t.options = &options;
     const std::string address = url.scheme + "://" + url.host + ":" + std::to_string(url.port) + url.path;
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &t.response.status);
+    lib().easy_setopt(curl, CURLOPT_URL, address.c_str());
+    lib().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib().easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib().easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    lib().easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    lib().easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    lib().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    lib().easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+    lib().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib().easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    lib().easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    lib().easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    lib().easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+    lib().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    lib().easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    lib().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    const CURLcode code = lib().easy_perform(curl);
+    lib().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &t.response.status);
     if (code != CURLE_OK)
         t.response.error = errorText(code, url, t);
     else if (t.response.status >= 400)
@@ -150,8 +182,11 @@ HttpResponse httpRequest(std::string_view url, std::string_view method, std::str
         failed.error = "网址无效";
         return failed;
     }
-    initialiseCurl();
-    CURL *curl = curl_easy_init();
+    if (!lib().error.empty()) {
+        failed.error = lib().error;
+        return failed;
+    }
+    CURL *curl = lib().easy_init();
     if (!curl) {
         failed.error = "无法建立网络连接";
         return failed;
@@ -172,20 +207,20 @@ HttpResponse httpRequest(std::string_view url, std::string_view method, std::str
         headers.add("Content-Type:");
         headers.add("Content-Length:");
     }
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    lib().easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    lib().easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     if (post) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, std::string(body).c_str());
+        lib().easy_setopt(curl, CURLOPT_POST, 1L);
+        lib().easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        lib().easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, std::string(body).c_str());
     }
     std::string cookie;
     for (const auto &[name, data] : cookiesFor(parts.host))
         cookie += (cookie.empty() ? "" : "; ") + name + "=" + data.substr(0, data.find(';'));
     if (!cookie.empty())
-        curl_easy_setopt(curl, CURLOPT_COOKIE, cookie.c_str());
+        lib().easy_setopt(curl, CURLOPT_COOKIE, cookie.c_str());
     HttpResponse response = perform(curl, parts, options);
-    curl_easy_cleanup(curl);
+    lib().easy_cleanup(curl);
     storeCookies(parts.host, response.headers);
     return response;
 }
@@ -209,18 +244,21 @@ HttpResponse httpGet(std::string_view url, const HttpOptions &options) {
         failed.error = "网址无效";
         return failed;
     }
-    initialiseCurl();
-    CURL *curl = curl_easy_init();
+    if (!lib().error.empty()) {
+        failed.error = lib().error;
+        return failed;
+    }
+    CURL *curl = lib().easy_init();
     if (!curl) {
         failed.error = "无法建立网络连接";
         return failed;
     }
     Slist headers;
     headers.add("Accept: */*");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+    lib().easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    lib().easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
     HttpResponse response = perform(curl, parts, options);
-    curl_easy_cleanup(curl);
+    lib().easy_cleanup(curl);
     return response;
 }
 
@@ -228,17 +266,18 @@ bool hostReachable(std::string_view url, long timeoutMs, const std::atomic<bool>
     const UrlParts parts = splitUrl(url);
     if (!parts.valid)
         return false;
-    initialiseCurl();
-    CURL *curl = curl_easy_init();
+    if (!lib().error.empty())
+        return false;
+    CURL *curl = lib().easy_init();
     if (!curl)
         return false;
     HttpOptions options;
     options.connectTimeoutMs = timeoutMs;
     options.totalTimeoutMs = timeoutMs;
     options.cancel = cancel;
-    curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    lib().easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
     const HttpResponse r = perform(curl, parts, options);
-    curl_easy_cleanup(curl);
+    lib().easy_cleanup(curl);
     return r.ok();
 }
 

@@ -9,10 +9,6 @@
 namespace divuza::numerology {
 namespace {
 
-struct StrokeRow {
-    const char *zi;
-    int strokes;
-};
 struct CountList {
     int count;
     const char *chars;
@@ -46,6 +42,7 @@ inline uint16_t codeOf(std::string_view twoBytes) {
 struct CharInfo {
     const char *reading = nullptr; // first reading of the first PinyinTable row
     uint8_t readingLength = 0;
+    uint16_t readingsLength = 0;        // all readings of that row, with their commas
     uint8_t strokes = 0;                // first StrokeTable row
     uint8_t kangxi = 0;                 // highest Kangxi list, else strokes of the traditional form
     uint8_t element = 0;                // 1 + index of the last element list holding it; 0 = none
@@ -60,25 +57,33 @@ struct Index {
 
 Index *buildIndex() {
     auto *ix = new Index;
-    for (const char *row : kPinyinRows) {
-        const std::string_view r(row);
+    const std::string_view pinyin(kPinyinText, sizeof kPinyinText - 1);
+    for (size_t at = 0; at < pinyin.size();) {
+        size_t end = pinyin.find('\n', at);
+        if (end == std::string_view::npos)
+            end = pinyin.size();
+        const std::string_view r = pinyin.substr(at, end - at);
+        at = end + 1;
         CharInfo &ci = ix->info[codeOf(r)];
         if (ci.reading)
             continue;
         const size_t comma = r.find(',', 2);
-        ci.reading = row + 2;
+        ci.reading = r.data() + 2;
         ci.readingLength = static_cast<uint8_t>((comma == std::string_view::npos ? r.size() : comma) - 2);
+        ci.readingsLength = static_cast<uint16_t>(r.size() - 2);
     }
+    static_assert(sizeof kStrokeChars - 1 == 2 * sizeof kStrokeCounts);
     std::array<bool, 65536> hasStrokes{};
-    for (const StrokeRow &row : kStrokeRows) {
-        const uint16_t c = codeOf(row.zi);
+    for (size_t i = 0; i < sizeof kStrokeCounts; ++i) {
+        const uint16_t c = codeOf(std::string_view(kStrokeChars + 2 * i, 2));
         if (!hasStrokes[c]) {
             hasStrokes[c] = true;
-            ix->info[c].strokes = static_cast<uint8_t>(row.strokes);
+            ix->info[c].strokes = kStrokeCounts[i];
         }
     }
-    for (const char *pair : kTraditionalPairs) {
-        const std::string_view p(pair);
+    static_assert((sizeof kTraditionalPairs - 1) % 4 == 0);
+    for (size_t i = 0; i + 4 < sizeof kTraditionalPairs; i += 4) {
+        const std::string_view p(kTraditionalPairs + i, 4);
         ix->info[codeOf(p)].traditional = codeOf(p.substr(2));
     }
     for (const CountList &list : kKangxiLists) {
@@ -214,7 +219,7 @@ std::string readingsOf(std::string_view piece) {
     const CharInfo *ci = infoOf(piece);
     if (!ci || !ci->reading)
         return {};
-    std::string_view all(ci->reading); // the rest of the character's first row
+    std::string_view all(ci->reading, ci->readingsLength); // the rest of the character's first row
     if (!all.empty() && all.back() == ',')
         all.remove_suffix(1);
     return std::string(all);

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,5 +52,8 @@ int main(int argc, char **argv) {
     ui::applySkin(0);
     ui::MainWindow window;
     window.show();
+    // Start-up timing (bench/app_start.py): leave as soon as the first window has been shown.
+    if (const char *probe = std::getenv("DIVUZA_QUIT_WHEN_SHOWN"); probe && *probe == '1')
+        QTimer::singleShot(0, &qapp, &QApplication::quit);
     return qapp.exec();
 }

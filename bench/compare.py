@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Whole-process speed of what users and scripts run, beside the Google Benchmark figures, with
+ratios to peer libraries where one exists. Nothing here runs in the tests.
+
+    python3 bench/compare.py [--build build] [--cli PATH] [--app PATH] [--runs 5]
+
+The peers are optional: `npm install --prefix bench/peers` (node and the npm registry needed once;
+nothing is fetched while measuring). Without them only our own figures are printed.
+Each figure is the best of --runs runs (wall time; CPU time of the child from wait4).
+"""
+import argparse
+import datetime
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = pathlib.Path(__file__).resolve().parent
+PEERS = HERE / 'peers'
+NAME_CHARS = ('明轩子涵浩宇欣怡俊杰思雨梓萱晨阳嘉豪佳琪博文雅静泽天一诺可馨若曦安然睿哲'
+              '雪婷志强建华丽娟海波秀英春梅国庆晓东家乐欢宁清风云飞')
+SURNAMES = '李王张刘陈杨赵黄周吴徐孙胡朱高林何郭马罗'
+
+
+def lcg(seed):
+    while True:
+        seed = (seed * 6364136223846793005 + 1442695040888963407) % 2**64
+        yield seed >> 33
+
+
+def measure(cmd, stdin_path=None, env=None, runs=3, out_path=None):
+    """Best wall time and the CPU time of that run, in seconds."""
+    best = None
+    for _ in range(runs):
+        with open(stdin_path or os.devnull, 'rb') as fin, open(out_path or os.devnull, 'wb') as fout:
+            start = time.perf_counter()
+            p = subprocess.Popen(cmd, stdin=fin, stdout=fout, stderr=subprocess.DEVNULL, env=env)
+            _, status, usage = os.wait4(p.pid, 0)
+            wall = time.perf_counter() - start
+            p.returncode = os.waitstatus_to_exitcode(status)
+        if p.returncode != 0:
+            raise SystemExit(f'{cmd[0]} failed with {p.returncode}')
+        cpu = usage.ru_utime + usage.ru_stime
+        if best is None or wall < best[0]:
+            best = (wall, cpu)
+    return best
+
+
+def cpu_per_start(cmd, env, count):
+    """Mean CPU time of a start (spawned directly, so no shell or fork of a big parent is counted)."""
+    total = 0.0
+    for _ in range(count):
+        pid = os.posix_spawn(cmd[0], cmd, env)
+        _, _, usage = os.wait4(pid, 0)
+        total += usage.ru_utime + usage.ru_stime
+    return total / count
+
+
+def write_lines(path, lines):
+    path.write_text('\n'.join(lines) + '\n', encoding='utf-8')
+
+
+def google_benchmark(program, name):
+    if not program.exists():
+        return None
+    out = subprocess.run([str(program), f'--benchmark_filter={name}$', '--benchmark_format=json',
+                          '--benchmark_min_time=1'], capture_output=True, text=True, check=True).stdout
+    return json.loads(out)['benchmarks'][0]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--build', default='build')
+    ap.add_argument('--cli')
+    ap.add_argument('--app')
+    ap.add_argument('--runs', type=int, default=5)
+    args = ap.parse_args()
+    build = pathlib.Path(args.build).resolve()
+    cli = pathlib.Path(args.cli or build / 'src/cli/divuza-cli').resolve()
+    app = pathlib.Path(args.app or build / 'src/ui/divuza').resolve()
+    node = shutil.which('node')
+    peers = node and (PEERS / 'node_modules').is_dir()
+    if not peers:
+        print('(peers not installed: npm install --prefix bench/peers; printing our figures only)')
+
+    work = pathlib.Path(tempfile.mkdtemp(prefix='divuza-compare-'))
+    env = dict(os.environ, XDG_DATA_HOME=str(work / 'data'), XDG_CONFIG_HOME=str(work / 'config'),
+               XDG_RUNTIME_DIR=str(work / 'run'), LC_ALL='C.UTF-8')
+    (work / 'run').mkdir(mode=0o700)
+    subprocess.run([str(cli), 'paths'], env=env, stdout=subprocess.DEVNULL, check=True)  # first start: unpack
+
+    # 1. Lunar dates of 54,008 consecutive days.
+    first = datetime.date(1901, 1, 1)
+    days = work / 'days.txt'
+    write_lines(days, [(first + datetime.timedelta(n)).isoformat() for n in range(54008)])
+    ours = measure([str(cli), 'lunar', '-'], days, env, args.runs, work / 'lunar.ours')
+    line = f'lunar - (54,008 days): {ours[0]:.3f} s wall, {ours[1]:.3f} s CPU'
+    if peers:
+        theirs = measure([node, str(PEERS / 'lunar.js')], days, env, args.runs, work / 'lunar.peer')
+        differ = sum(a != b for a, b in zip((work / 'lunar.ours').read_text().splitlines(),
+                                            (work / 'lunar.peer').read_text().splitlines()))
+        line += f'; lunar-javascript {theirs[0]:.3f} s: {theirs[0] / ours[0]:.0f}x (goal >= 50x); {differ} dates differ'
+    print(line)
+
+    # 2. Ziwei charts and name scores, 10,000 from one process each.
+    rnd = lcg(20)
+    charts = work / 'charts.txt'
+    write_lines(charts, [f'{1950 + next(rnd) % 80}-{1 + next(rnd) % 12:02d}-{1 + next(rnd) % 28:02d} {next(rnd) % 24}'
+                         for _ in range(10000)])
+    ours = measure([str(cli), 'ziwei', '-'], charts, env, args.runs)
+    line = f'ziwei - (10,000 charts): {ours[0]:.3f} s wall, {ours[1]:.3f} s CPU (goal < 1 s)'
+    if peers:
+        theirs = measure([node, str(PEERS / 'ziwei.js')], charts, env, 1)
+        line += f'; iztro {theirs[0]:.3f} s: {theirs[0] / ours[0]:.0f}x'
+    print(line)
+    names = work / 'names.txt'
+    write_lines(names, [SURNAMES[next(rnd) % len(SURNAMES)] + NAME_CHARS[next(rnd) % len(NAME_CHARS)] +
+                        NAME_CHARS[next(rnd) % len(NAME_CHARS)] for _ in range(10000)])
+    for command in (['score', '-'], ['score', '-', '--json'], ['char', '-'], ['check', '-']):
+        ours = measure([str(cli)] + command, names, env, args.runs)
+        print(f'{" ".join(command)} (10,000 names): {ours[0]:.3f} s wall, {ours[1]:.3f} s CPU'
+              + (' (goal < 1 s)' if command[0] == 'score' else ''))
+
+    # 3. Process start.
+    true = shutil.which('true')
+    print(f'--version: {cpu_per_start([str(cli), "--version"], env, 300) * 1000:.2f} ms CPU a start '
+          f'(goal < 5 ms; /bin/true {cpu_per_start([true], env, 300) * 1000:.2f} ms)')
+    if app.exists():
+        app_env = dict(env, QT_QPA_PLATFORM='offscreen', DIVUZA_QUIT_WHEN_SHOWN='1',
+                       XDG_DATA_HOME=str(work / 'app-data'), XDG_CONFIG_HOME=str(work / 'app-config'))
+        first_start = measure([str(app)], None, app_env, 1)
+        later = measure([str(app)], None, app_env, args.runs)
+        print(f'app to its first window (offscreen): first start {first_start[0]:.3f} s, '
+              f'later starts {later[0]:.3f} s wall, {later[1]:.3f} s CPU (goal < 0.25 s)')
+
+    # 4. Google Benchmark figures of the core.
+    b = google_benchmark(build / 'bench/numerology_bench', 'BM_NamePinyin')
+    if b:
+        rate = b['items_per_second']
+        line = f'namePinyin: {rate / 1e6:.1f} M names/s (goal >= 20 M)'
+        if peers:
+            many = work / 'many-names.txt'
+            write_lines(many, [SURNAMES[next(rnd) % len(SURNAMES)] + NAME_CHARS[next(rnd) % len(NAME_CHARS)] +
+                               NAME_CHARS[next(rnd) % len(NAME_CHARS)] for _ in range(200000)])
+            with open(many, 'rb') as fin:
+                peer = json.loads(subprocess.run([node, str(PEERS / 'pinyin.js')], stdin=fin, capture_output=True,
+                                                 check=True).stdout)
+            line += f'; pinyin-pro {peer["namesPerSecond"] / 1e6:.2f} M names/s: {rate / peer["namesPerSecond"]:.0f}x (goal >= 30x)'
+        print(line)
+    b = google_benchmark(build / 'bench/database_bench', 'BM_DuplicateCheckAndInsert5000')
+    if b:
+        print(f'duplicate check + insert of 5,000 names: {b["real_time"]:.1f} ms (goal < 15 ms)')
+    shutil.rmtree(work)
+
+
+if __name__ == '__main__':
+    sys.exit(main())
