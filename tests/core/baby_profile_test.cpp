@@ -66,8 +66,9 @@ TEST(BabyProfile, BirthDayOutsideTheCalendarIsRefused) {
         p.day = c.day;
         const auto r = checkProfile(p);
         EXPECT_EQ(r.has_value(), c.refused) << c.year << c.month << c.day;
-        if (r)
+        if (r) {
             EXPECT_EQ(r->focus, FocusControl::BirthDay);
+        }
     }
 }
 

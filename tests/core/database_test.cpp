@@ -71,3 +71,34 @@ TEST_F(DatabaseTest, WorkerConnectionReadsWhileWindowConnectionWrites) {
     EXPECT_EQ(seen, 0); // the uncommitted run is not visible, and the reader did not block
     tx.commit();
 }
+
+// Texts are bound without a copy: every converted text must still be whole when the row is written,
+// whatever its length and however many a statement binds.
+TEST_F(DatabaseTest, ConvertedTextsOfEveryLengthAreStoredWhole) {
+    const std::string longText(300, 'x');
+    const std::vector<std::string> values = {"李", "欧阳长青", "lǐ cháng qīng ", "木-水-土", longText + "明",
+                                             "名字名字名字名字名字名字名字名字名字名字", "8,15,18,11,25", "经典"};
+    ASSERT_TRUE(db->exec("INSERT INTO 生成名字 (名字, 姓氏, 汉字拼音, 汉字五行, 汉字笔画, 康熙笔画, 五格, 模式) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                         {values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7]}));
+    // The same statement again with other texts, then a shorter list on another one.
+    ASSERT_TRUE(db->exec("INSERT INTO 生成名字 (名字, 姓氏, 汉字拼音, 汉字五行, 汉字笔画, 康熙笔画, 五格, 模式) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                         {"王", "王", "wáng", "土", "4", "4", "5", "高分"}));
+    const auto row = db->queryOne("SELECT 名字, 姓氏, 汉字拼音, 汉字五行, 汉字笔画, 康熙笔画, 五格, 模式 FROM 生成名字 "
+                                  "WHERE ID = 1");
+    ASSERT_TRUE(row);
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(row->text(i), values[i]) << i;
+    EXPECT_EQ(db->queryOne("SELECT 模式 FROM 生成名字 WHERE 名字 = ?", {"王"})->text(0), "高分");
+}
+
+TEST_F(DatabaseTest, ExistsTellsARowFromNoneAndFromAFailure) {
+    ASSERT_TRUE(db->exec("INSERT INTO 生成名字 (名字, 姓氏) VALUES (?, ?)", {"李明", "李"}));
+    EXPECT_TRUE(db->exists("SELECT 1 FROM 生成名字 WHERE 名字 = ? LIMIT 1", {"李明"}));
+    EXPECT_FALSE(db->lastStatementFailed());
+    EXPECT_FALSE(db->exists("SELECT 1 FROM 生成名字 WHERE 名字 = ? LIMIT 1", {"李亮"}));
+    EXPECT_FALSE(db->lastStatementFailed());
+    EXPECT_FALSE(db->exists("SELECT 1 FROM 没有这张表 WHERE 名字 = ?", {"李明"}));
+    EXPECT_TRUE(db->lastStatementFailed());
+}

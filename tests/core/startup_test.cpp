@@ -3,12 +3,14 @@
 #include "app/embedded_assets.h"
 #include "app/files.h"
 #include "app/packed_data.h"
+#include "app/shared_library.h"
 #include "db/schema.h"
 #include "test_dir.h"
 
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace divuza;
 using divuza::testing::TestDir;
@@ -186,4 +188,27 @@ TEST(Files, WritesReplaceWholeFilesAndKeepTheOldOneOnFailure) {
     for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir.path()))
         ++entries;
     EXPECT_EQ(entries, 3u); // page.htm, link.htm, elsewhere: no temporary files left
+}
+
+// Libraries opened on first use: a missing library or function is reported, not a crash.
+TEST(SharedLibrary, ReportsMissingLibrariesAndFunctions) {
+    struct Case {
+        const char *soname, *function;
+        bool ok;
+    } cases[] = {
+        {"libz.so.1", "zlibVersion", true},
+        {"libz.so.1", "no_such_function", false},
+        {"libdivuza-no-such-library.so.9", "zlibVersion", false},
+    };
+    for (const Case &c : cases) {
+        app::SharedLibrary lib(c.soname);
+        const char *(*version)() = nullptr;
+        lib.bind(version, c.function);
+        EXPECT_EQ(lib.ok(), c.ok) << c.soname << " " << c.function;
+        EXPECT_EQ(lib.error().empty(), c.ok) << lib.error();
+        EXPECT_EQ(version != nullptr, c.ok);
+        if (version) {
+            EXPECT_STREQ(version(), ZLIB_VERSION);
+        }
+    }
 }

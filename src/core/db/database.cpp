@@ -127,7 +127,7 @@ std::optional<Database> Database::open(const std::filesystem::path &file, std::s
 Database::Database(sqlite3 *db) : db_(db) {}
 
 Database::Database(Database &&o) noexcept
-    : db_(o.db_), cache_(std::move(o.cache_)), names_(std::move(o.names_)), error_(std::move(o.error_)),
+    : db_(o.db_), cache_(std::move(o.cache_)), error_(std::move(o.error_)),
       failed_(o.failed_) {
     o.db_ = nullptr;
     o.cache_.clear();
@@ -139,7 +139,6 @@ Database &Database::operator=(Database &&o) noexcept {
         sqlite3_close(db_);
         db_ = o.db_;
         cache_ = std::move(o.cache_);
-        names_ = std::move(o.names_);
         error_ = std::move(o.error_);
         failed_ = o.failed_;
         o.db_ = nullptr;
@@ -155,17 +154,15 @@ Database::~Database() {
 }
 
 void Database::forgetStatements() {
-    for (auto &[sql, st] : cache_)
-        sqlite3_finalize(st);
+    for (auto &[sql, statement] : cache_)
+        sqlite3_finalize(statement.st);
     cache_.clear();
-    names_.clear();
 }
 
-sqlite3_stmt *Database::prepare(std::string_view sqlGbk) {
-    std::string key(sqlGbk);
-    if (auto it = cache_.find(key); it != cache_.end()) {
-        sqlite3_reset(it->second); // every parameter is bound again before the next step
-        return it->second;
+const Database::Statement *Database::prepare(std::string_view sqlGbk) {
+    if (auto it = cache_.find(sqlGbk); it != cache_.end()) {
+        sqlite3_reset(it->second.st); // every parameter is bound again before the next step
+        return &it->second;
     }
     const std::string sql = toUtf8(sqlGbk);
     sqlite3_stmt *st = nullptr;
@@ -177,15 +174,11 @@ sqlite3_stmt *Database::prepare(std::string_view sqlGbk) {
     auto names = std::make_shared<std::vector<std::string>>();
     for (int i = 0, n = sqlite3_column_count(st); i < n; ++i)
         names->push_back(toGbk(sqlite3_column_name(st, i)));
-    names_[st] = std::move(names);
-    cache_.emplace(std::move(key), st);
-    return st;
+    return &cache_.emplace(std::string(sqlGbk), Statement{st, std::move(names)}).first->second;
 }
 
-bool Database::bindAll(sqlite3_stmt *st, const Param *begin, const Param *end) {
+bool Database::bindAll(sqlite3_stmt *st, const Param *begin, const Param *end, std::vector<std::string> &converted) {
     int index = 1;
-    if (end - begin < sqlite3_bind_parameter_count(st))
-        sqlite3_clear_bindings(st); // a shorter list than last time: leave nothing stale bound
     for (const Param *p = begin; p != end; ++p, ++index) {
         const Value &v = p->value();
         int rc = SQLITE_OK;
@@ -196,12 +189,14 @@ bool Database::bindAll(sqlite3_stmt *st, const Param *begin, const Param *end) {
         } else if (auto d = std::get_if<double>(&v)) {
             rc = sqlite3_bind_double(st, index, *d);
         } else if (auto s = std::get_if<std::string>(&v)) {
-            // SQLite copies the text (TRANSIENT), so a converted copy may die right after.
-            std::string u;
-            const std::string &bound = isAscii(*s) ? *s : (u = toUtf8(*s));
-            rc = sqlite3_bind_text(st, index, bound.data(), static_cast<int>(bound.size()), SQLITE_TRANSIENT);
+            // Bound without a copy (STATIC): the parameter and its converted form live until the
+            // statement has run, and its bindings are cleared before they go.
+            if (!isAscii(*s) && converted.empty())
+                converted.reserve(static_cast<size_t>(end - begin)); // never reallocated: bound texts stay put
+            const std::string &bound = isAscii(*s) ? *s : converted.emplace_back(toUtf8(*s));
+            rc = sqlite3_bind_text(st, index, bound.data(), static_cast<int>(bound.size()), SQLITE_STATIC);
         } else if (auto b = std::get_if<Blob>(&v)) {
-            rc = sqlite3_bind_blob(st, index, b->bytes.data(), static_cast<int>(b->bytes.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob(st, index, b->bytes.data(), static_cast<int>(b->bytes.size()), SQLITE_STATIC);
         }
         if (rc != SQLITE_OK) {
             error_ = sqlite3_errmsg(db_);
@@ -216,10 +211,15 @@ bool Database::runStatement(std::string_view sqlGbk, const Param *begin, const P
     failed_ = true;
     if (!db_)
         return false;
-    sqlite3_stmt *st = prepare(sqlGbk);
-    if (!st || !bindAll(st, begin, end))
+    const Statement *statement = prepare(sqlGbk);
+    std::vector<std::string> converted;
+    if (!statement || !bindAll(statement->st, begin, end, converted)) {
+        if (statement)
+            sqlite3_clear_bindings(statement->st);
         return false;
-    const auto &names = names_[st];
+    }
+    sqlite3_stmt *st = statement->st;
+    const auto &names = statement->names;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         if (!each && (!rows || rows->size() >= maxRows))
@@ -262,6 +262,7 @@ bool Database::runStatement(std::string_view sqlGbk, const Param *begin, const P
     if (!ok)
         error_ = sqlite3_errmsg(db_);
     sqlite3_reset(st);
+    sqlite3_clear_bindings(st); // the bound texts were not copied and go out of scope now
     failed_ = !ok;
     return ok;
 }
@@ -298,6 +299,26 @@ std::optional<Row> Database::queryOne(std::string_view sqlGbk, std::initializer_
     if (!runStatement(sqlGbk, params.begin(), params.end(), &rows, 1) || rows.empty())
         return std::nullopt;
     return std::move(rows.front());
+}
+
+bool Database::exists(std::string_view sqlGbk, std::initializer_list<Param> params) {
+    failed_ = true;
+    if (!db_)
+        return false;
+    const Statement *statement = prepare(sqlGbk);
+    std::vector<std::string> converted;
+    if (!statement || !bindAll(statement->st, params.begin(), params.end(), converted)) {
+        if (statement)
+            sqlite3_clear_bindings(statement->st);
+        return false;
+    }
+    const int rc = sqlite3_step(statement->st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        error_ = sqlite3_errmsg(db_);
+    sqlite3_reset(statement->st);
+    sqlite3_clear_bindings(statement->st);
+    failed_ = rc != SQLITE_ROW && rc != SQLITE_DONE;
+    return rc == SQLITE_ROW;
 }
 
 bool Database::script(std::string_view sqlGbk) {

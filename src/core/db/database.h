@@ -84,6 +84,8 @@ public:
     bool each(std::string_view sqlGbk, const std::vector<Param> &params, const std::function<bool(const Row &)> &f);
     /// The first row of a query, if any.
     std::optional<Row> queryOne(std::string_view sqlGbk, std::initializer_list<Param> params = {});
+    /// True when the query gives at least one row (read no further than the first, build nothing).
+    bool exists(std::string_view sqlGbk, std::initializer_list<Param> params = {});
     /// Runs several statements without parameters (schema scripts).
     bool script(std::string_view sqlGbk);
 
@@ -130,15 +132,24 @@ public:
 
 private:
     explicit Database(sqlite3 *db);
-    sqlite3_stmt *prepare(std::string_view sqlGbk);
-    bool bindAll(sqlite3_stmt *st, const Param *begin, const Param *end);
+    struct Statement {
+        sqlite3_stmt *st = nullptr;
+        std::shared_ptr<const std::vector<std::string>> names; // GBK column names
+    };
+    // Keyed by the GBK text; looked up by view, without building a key string per call.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    const Statement *prepare(std::string_view sqlGbk);
+    /// Binds the parameters in order; texts needing conversion are kept in `converted`.
+    bool bindAll(sqlite3_stmt *st, const Param *begin, const Param *end, std::vector<std::string> &converted);
     bool runStatement(std::string_view sqlGbk, const Param *begin, const Param *end, std::vector<Row> *rows,
                       size_t maxRows, const std::function<bool(const Row &)> *each = nullptr);
     void forgetStatements();
 
     sqlite3 *db_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt *> cache_;
-    std::unordered_map<sqlite3_stmt *, std::shared_ptr<const std::vector<std::string>>> names_;
+    std::unordered_map<std::string, Statement, TextHash, std::equal_to<>> cache_;
     std::string error_;
     bool failed_ = false;
 };

@@ -159,7 +159,7 @@ AttemptResult generateAttempt(const RunShape &shape, const AttemptOptions &o, st
 }
 
 bool scoreAndStore(db::Database &db, const NameCandidate &c) {
-    if (db.queryOne("SELECT 1 FROM 生成名字 WHERE 名字 = ? LIMIT 1", {c.fullName}))
+    if (db.exists("SELECT 1 FROM 生成名字 WHERE 名字 = ? LIMIT 1", {c.fullName}))
         return false;
     return db.exec("INSERT INTO 生成名字(名字,姓氏,模式,汉字拼音,汉字五行,汉字笔画,康熙笔画,五格,评分) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",

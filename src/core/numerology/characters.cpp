@@ -159,18 +159,30 @@ std::vector<CharacterPiece> splitCharacters(std::string_view text) {
     return pieces;
 }
 
-std::string pinyinOf(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() * 3);
+namespace {
+
+/// Appends the reading of each two-byte piece and a space; a given name takes the name reading of
+/// a character where it has one.
+void appendPinyin(std::string &out, std::string_view text, bool givenName) {
     const Index &ix = index();
     for (size_t i = 0; i + 1 < text.size(); i += 2) {
         const CharInfo &ci = ix.info[codeOf(text.substr(i, 2))];
-        if (ci.reading)
+        if (givenName && ci.givenReading)
+            out += ci.givenReading;
+        else if (ci.reading)
             out.append(ci.reading, ci.readingLength);
         else
             out += fallbackPinyin(text.substr(i, 2));
         out += ' ';
     }
+}
+
+} // namespace
+
+std::string pinyinOf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3);
+    appendPinyin(out, text, false);
     return out;
 }
 
@@ -182,13 +194,7 @@ std::string givenNameReading(std::string_view piece) {
 std::string givenNamePinyin(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 3);
-    for (size_t i = 0; i + 1 < text.size(); i += 2) {
-        const std::string_view piece = text.substr(i, 2);
-        if (const char *given = index().info[codeOf(piece)].givenReading)
-            (out += given) += ' ';
-        else
-            out += pinyinOf(piece);
-    }
+    appendPinyin(out, text, true);
     return out;
 }
 
@@ -322,18 +328,25 @@ std::string surnameReading(std::string_view surname) {
 }
 
 std::string namePinyin(std::string_view fullName, std::string_view surname) {
-    const std::string name = text::withoutSpaces(fullName), sur = text::withoutSpaces(surname);
-    if (!sur.empty() && name.compare(0, sur.size(), sur) == 0) {
-        std::string out;
-        out.reserve(name.size() * 4);
+    // Names and surnames rarely hold spaces: copy only those that do.
+    std::string nameCopy, surnameCopy;
+    std::string_view name = fullName, sur = surname;
+    if (text::hasSpaces(name))
+        name = nameCopy = text::withoutSpaces(name);
+    if (text::hasSpaces(sur))
+        sur = surnameCopy = text::withoutSpaces(sur);
+    std::string out;
+    out.reserve(name.size() * 4);
+    if (!sur.empty() && name.substr(0, sur.size()) == sur) {
         if (const char *reading = findSurnameReading(sur))
             (out += reading) += ' ';
         else
-            out += pinyinOf(sur);
-        out += givenNamePinyin(std::string_view(name).substr(sur.size()));
+            appendPinyin(out, sur, false);
+        appendPinyin(out, name.substr(sur.size()), true);
         return out;
     }
-    return pinyinOf(name);
+    appendPinyin(out, name, false);
+    return out;
 }
 
 } // namespace divuza::numerology

@@ -2,21 +2,41 @@
 
 namespace divuza::text {
 
+namespace {
+
+/// Bytes of the character at `at`, and whether it is a space (ASCII or ideographic).
+struct Piece {
+    size_t length;
+    bool space;
+};
+Piece pieceAt(std::string_view gbk, size_t at) {
+    const unsigned char c = static_cast<unsigned char>(gbk[at]);
+    if (c >= 0x81 && at + 1 < gbk.size())
+        return {2, c == 0xA1 && static_cast<unsigned char>(gbk[at + 1]) == 0xA1};
+    return {1, c == ' '};
+}
+
+} // namespace
+
 std::string withoutSpaces(std::string_view gbk) {
     std::string out;
     for (size_t i = 0; i < gbk.size();) {
-        const unsigned char c = static_cast<unsigned char>(gbk[i]);
-        if (c >= 0x81 && i + 1 < gbk.size()) {
-            if (!(c == 0xA1 && static_cast<unsigned char>(gbk[i + 1]) == 0xA1)) // ideographic space
-                out.append(gbk.substr(i, 2));
-            i += 2;
-        } else {
-            if (c != ' ')
-                out += static_cast<char>(c);
-            ++i;
-        }
+        const Piece p = pieceAt(gbk, i);
+        if (!p.space)
+            out.append(gbk.substr(i, p.length));
+        i += p.length;
     }
     return out;
+}
+
+bool hasSpaces(std::string_view gbk) {
+    for (size_t i = 0; i < gbk.size();) {
+        const Piece p = pieceAt(gbk, i);
+        if (p.space)
+            return true;
+        i += p.length;
+    }
+    return false;
 }
 
 } // namespace divuza::text

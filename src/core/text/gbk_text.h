@@ -7,6 +7,8 @@ namespace divuza::text {
 
 /// Removes every space, ASCII and ideographic, from a GBK text.
 std::string withoutSpaces(std::string_view gbk);
+/// True when withoutSpaces would remove something (lets hot paths skip the copy).
+bool hasSpaces(std::string_view gbk);
 
 /// The byte length (1 or 2) of the character starting at `at`.
 size_t characterLength(std::string_view gbk, size_t at);
