@@ -54,7 +54,8 @@ def cpu_per_start(cmd, env, count):
     """Mean CPU time of a start (spawned directly, so no shell or fork of a big parent is counted)."""
     total = 0.0
     for _ in range(count):
-        pid = os.posix_spawn(cmd[0], cmd, env)
+        pid = os.posix_spawn(cmd[0], cmd, env,
+                             file_actions=[(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)])
         _, _, usage = os.wait4(pid, 0)
         total += usage.ru_utime + usage.ru_stime
     return total / count
@@ -101,9 +102,11 @@ def main():
     line = f'lunar - (54,008 days): {ours[0]:.3f} s wall, {ours[1]:.3f} s CPU'
     if peers:
         theirs = measure([node, str(PEERS / 'lunar.js')], days, env, args.runs, work / 'lunar.peer')
-        differ = sum(a != b for a, b in zip((work / 'lunar.ours').read_text().splitlines(),
-                                            (work / 'lunar.peer').read_text().splitlines()))
-        line += f'; lunar-javascript {theirs[0]:.3f} s: {theirs[0] / ours[0]:.0f}x (goal >= 50x); {differ} dates differ'
+        differ = [a.split('\t')[0] for a, b in zip((work / 'lunar.ours').read_text().splitlines(),
+                                                  (work / 'lunar.peer').read_text().splitlines()) if a != b]
+        line += f'; lunar-javascript {theirs[0]:.3f} s: {theirs[0] / ours[0]:.0f}x (goal >= 50x)'
+        if differ:  # 1933-07-22..08-20 is expected: the published month 6 of 1933, kept as data
+            line += f'; {len(differ)} dates differ ({differ[0]} .. {differ[-1]})'
     print(line)
 
     # 2. Ziwei charts and name scores, 10,000 from one process each.
@@ -113,9 +116,12 @@ def main():
                          for _ in range(10000)])
     ours = measure([str(cli), 'ziwei', '-'], charts, env, args.runs)
     line = f'ziwei - (10,000 charts): {ours[0]:.3f} s wall, {ours[1]:.3f} s CPU (goal < 1 s)'
-    if peers:
-        theirs = measure([node, str(PEERS / 'ziwei.js')], charts, env, 1)
-        line += f'; iztro {theirs[0]:.3f} s: {theirs[0] / ours[0]:.0f}x'
+    if peers:  # iztro takes about 25 ms a chart: time the first 200 and compare per chart
+        few = work / 'charts-200.txt'
+        write_lines(few, charts.read_text().splitlines()[:200])
+        theirs = measure([node, str(PEERS / 'ziwei.js')], few, env, 1)
+        line += (f'; iztro {theirs[0] / 200 * 1000:.1f} ms a chart (200 in one process): '
+                 f'{theirs[0] / 200 / (ours[0] / 10000):.0f}x per chart')
     print(line)
     names = work / 'names.txt'
     write_lines(names, [SURNAMES[next(rnd) % len(SURNAMES)] + NAME_CHARS[next(rnd) % len(NAME_CHARS)] +

@@ -34,7 +34,21 @@ bool validDate(int y, int m, int d) {
 bool parseMoment(const std::string &s, cal::DateTime &t, bool needTime, bool allowTime) {
     t = cal::DateTime{};
     int n = 0;
-    const int got = std::sscanf(s.c_str(), "%d-%d-%d%n", &t.year, &t.month, &t.day, &n);
+    int got = 0;
+    // The usual form, exactly "YYYY-MM-DD" and no further digit, is read here; anything else
+    // goes through sscanf (which also takes signs, blanks and other widths), with the same result.
+    const auto digit = [&s](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+    if (digit(0) && digit(1) && digit(2) && digit(3) && s.size() >= 10 && s[4] == '-' && digit(5) && digit(6) &&
+        s[7] == '-' && digit(8) && digit(9) && !digit(10)) {
+        const auto at = [&s](size_t i) { return s[i] - '0'; };
+        t.year = at(0) * 1000 + at(1) * 100 + at(2) * 10 + at(3);
+        t.month = at(5) * 10 + at(6);
+        t.day = at(8) * 10 + at(9);
+        n = 10;
+        got = 3;
+    } else {
+        got = std::sscanf(s.c_str(), "%d-%d-%d%n", &t.year, &t.month, &t.day, &n);
+    }
     if (got != 3 || !validDate(t.year, t.month, t.day))
         return false;
     std::string rest = s.substr(static_cast<size_t>(n));
@@ -75,6 +89,11 @@ std::string refusedMoment(const std::string &in, const char *formatHint) {
 }
 
 std::string dateText(int y, int m, int d) {
+    if (y >= 0 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= 31) { // "%04d-%02d-%02d" without printf
+        const char text[] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10),
+                             '-', char('0' + m / 10), char('0' + m % 10), '-', char('0' + d / 10), char('0' + d % 10)};
+        return std::string(text, sizeof text);
+    }
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
     return buf;

@@ -6,7 +6,6 @@
 #include "text/gbk.h"
 #include "tools/surname_origin.h"
 
-#include <iostream>
 #include <string>
 
 namespace divuza::cli {
@@ -111,10 +110,9 @@ int cmdCheck(const Args &args, Context &ctx) {
         std::fputs((json ? jsonLine(q) : textReport(q)).c_str(), ctx.out);
         return 0;
     }
-    std::cin.tie(nullptr);
     int status = 0;
     std::string line;
-    while (std::getline(std::cin, line)) {
+    while (readStdinLine(line)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.pop_back();
         if (line.empty())

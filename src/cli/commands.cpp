@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <map>
 
 namespace divuza::cli {
@@ -211,10 +210,22 @@ std::string optionValue(const Args &args, const std::string &option, const std::
     return fallback;
 }
 
+bool readStdinLine(std::string &line) {
+    static char *buffer = nullptr; // kept for the next call; freed by the end of the process
+    static size_t capacity = 0;
+    const ssize_t n = ::getline(&buffer, &capacity, stdin);
+    if (n < 0)
+        return false;
+    line.assign(buffer, static_cast<size_t>(n));
+    if (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    return true;
+}
+
 int forEachStdinLine(Context &ctx, bool oneLine, const std::function<int(const std::string &, Context &)> &one) {
     int rc = 0;
     std::string line;
-    while (std::getline(std::cin, line)) {
+    while (readStdinLine(line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos)

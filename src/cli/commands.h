@@ -70,6 +70,9 @@ void printNameRows(Context &ctx, const std::vector<generation::NameCandidate> &r
 /// line breaks of each answer are removed so that every answer is one line. Gives 1 when any query
 /// failed, else 0.
 int forEachStdinLine(Context &ctx, bool oneLine, const std::function<int(const std::string &, Context &)> &one);
+/// Reads the next line of standard input without its line end; false at the end of input.
+/// (Reads through the C stream's buffer: std::cin, synchronised with it, takes one byte a call.)
+bool readStdinLine(std::string &line);
 
 /// Small helpers for command options.
 bool hasFlag(const Args &args, const std::string &flag);

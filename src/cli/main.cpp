@@ -2,14 +2,12 @@
 #include "cli/commands.h"
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 int main(int argc, char **argv) {
-    // Batch commands read a query a line: reading must not flush the output each time.
-    std::cin.tie(nullptr);
+    // Batch commands answer a query a line: piped output goes out in large writes.
     static char outBuffer[1 << 16];
     if (!isatty(fileno(stdout)))
         std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
