@@ -50,6 +50,24 @@ def measure(cmd, stdin_path=None, env=None, runs=3, out_path=None):
     return best
 
 
+def batch_or_processes(cli, command, inputs, lines, to_args, env, runs):
+    """(wall, cpu, how) for all lines: one process reading them all when the command has a batch
+    form; else one process a line, timed over the first 200 and scaled."""
+    probe = subprocess.run([str(cli)] + command, input=lines[0] + '\n', text=True, env=env, capture_output=True)
+    if probe.returncode == 0:
+        wall, cpu = measure([str(cli)] + command, inputs, env, runs)
+        return wall, cpu, 'one process'
+    if to_args is None:
+        return None
+    few = lines[:200]
+    wall = cpu = 0.0
+    for line in few:
+        w, c = measure([str(cli)] + to_args(line), None, env, 1)
+        wall, cpu = wall + w, cpu + c
+    scale = len(lines) / len(few)
+    return wall * scale, cpu * scale, f'a process a query (200 timed, scaled)'
+
+
 def cpu_per_start(cmd, env, count):
     """Mean CPU time of a start (spawned directly, so no shell or fork of a big parent is counted)."""
     total = 0.0
@@ -114,22 +132,27 @@ def main():
     charts = work / 'charts.txt'
     write_lines(charts, [f'{1950 + next(rnd) % 80}-{1 + next(rnd) % 12:02d}-{1 + next(rnd) % 28:02d} {next(rnd) % 24}'
                          for _ in range(10000)])
-    ours = measure([str(cli), 'ziwei', '-'], charts, env, args.runs)
-    line = f'ziwei - (10,000 charts): {ours[0]:.3f} s wall, {ours[1]:.3f} s CPU (goal < 1 s)'
+    chart_lines = charts.read_text().splitlines()
+    ours = batch_or_processes(cli, ['ziwei', '-'], charts, chart_lines,
+                              lambda l: ['ziwei', '--date', l.split()[0], '--hour', l.split()[1]], env, args.runs)
+    line = f'ziwei - (10,000 charts): {ours[0]:.3f} s wall, {ours[1]:.3f} s CPU, {ours[2]} (goal < 1 s)'
     if peers:  # iztro takes about 25 ms a chart: time the first 200 and compare per chart
         few = work / 'charts-200.txt'
-        write_lines(few, charts.read_text().splitlines()[:200])
+        write_lines(few, chart_lines[:200])
         theirs = measure([node, str(PEERS / 'ziwei.js')], few, env, 1)
         line += (f'; iztro {theirs[0] / 200 * 1000:.1f} ms a chart (200 in one process): '
                  f'{theirs[0] / 200 / (ours[0] / 10000):.0f}x per chart')
     print(line)
     names = work / 'names.txt'
-    write_lines(names, [SURNAMES[next(rnd) % len(SURNAMES)] + NAME_CHARS[next(rnd) % len(NAME_CHARS)] +
-                        NAME_CHARS[next(rnd) % len(NAME_CHARS)] for _ in range(10000)])
-    for command in (['score', '-'], ['score', '-', '--json'], ['char', '-'], ['check', '-']):
-        ours = measure([str(cli)] + command, names, env, args.runs)
-        print(f'{" ".join(command)} (10,000 names): {ours[0]:.3f} s wall, {ours[1]:.3f} s CPU'
-              + (' (goal < 1 s)' if command[0] == 'score' else ''))
+    name_lines = [SURNAMES[next(rnd) % len(SURNAMES)] + NAME_CHARS[next(rnd) % len(NAME_CHARS)] +
+                  NAME_CHARS[next(rnd) % len(NAME_CHARS)] for _ in range(10000)]
+    write_lines(names, name_lines)
+    for command, one in ((['score', '-'], lambda l: ['score', l]), (['score', '-', '--json'], lambda l: ['score', l, '--json']),
+                         (['char', '-'], lambda l: ['char', l]), (['check', '-'], None)):
+        ours = batch_or_processes(cli, command, names, name_lines, one, env, args.runs)
+        if ours:
+            print(f'{" ".join(command)} (10,000 names): {ours[0]:.3f} s wall, {ours[1]:.3f} s CPU, {ours[2]}'
+                  + (' (goal < 1 s)' if command[0] == 'score' else ''))
 
     # 3. Process start.
     true = shutil.which('true')

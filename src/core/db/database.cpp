@@ -177,12 +177,33 @@ const Database::Statement *Database::prepare(std::string_view sqlGbk) {
     return &cache_.emplace(std::string(sqlGbk), Statement{st, std::move(names)}).first->second;
 }
 
-bool Database::bindAll(sqlite3_stmt *st, const Param *begin, const Param *end, std::vector<std::string> &converted) {
+bool Database::bindAll(sqlite3_stmt *st, const Param *begin, const Param *end, std::string &converted) {
     int index = 1;
+    // Texts that need converting go into one buffer, reserved for the longest possible result
+    // first, so the pointers bound into it stay valid while it fills.
+    size_t room = 0;
+    for (const Param *p = begin; p != end; ++p) {
+        const std::string_view *text = p->borrowed();
+        const std::string *owned = std::get_if<std::string>(&p->value());
+        if (text || owned)
+            room += 3 * (text ? text->size() : owned->size());
+    }
+    converted.reserve(room);
+    const auto bindText = [&](std::string_view gbk) {
+        std::string_view bound = gbk;
+        if (!isAscii(gbk)) {
+            const size_t at = converted.size();
+            text::appendUtf8(converted, gbk);
+            bound = std::string_view(converted).substr(at);
+        }
+        return sqlite3_bind_text(st, index, bound.data(), static_cast<int>(bound.size()), SQLITE_STATIC);
+    };
     for (const Param *p = begin; p != end; ++p, ++index) {
         const Value &v = p->value();
         int rc = SQLITE_OK;
-        if (std::holds_alternative<std::monostate>(v)) {
+        if (const std::string_view *text = p->borrowed()) {
+            rc = bindText(*text);
+        } else if (std::holds_alternative<std::monostate>(v)) {
             rc = sqlite3_bind_null(st, index);
         } else if (auto i = std::get_if<int64_t>(&v)) {
             rc = sqlite3_bind_int64(st, index, *i);
@@ -191,10 +212,7 @@ bool Database::bindAll(sqlite3_stmt *st, const Param *begin, const Param *end, s
         } else if (auto s = std::get_if<std::string>(&v)) {
             // Bound without a copy (STATIC): the parameter and its converted form live until the
             // statement has run, and its bindings are cleared before they go.
-            if (!isAscii(*s) && converted.empty())
-                converted.reserve(static_cast<size_t>(end - begin)); // never reallocated: bound texts stay put
-            const std::string &bound = isAscii(*s) ? *s : converted.emplace_back(toUtf8(*s));
-            rc = sqlite3_bind_text(st, index, bound.data(), static_cast<int>(bound.size()), SQLITE_STATIC);
+            rc = bindText(*s);
         } else if (auto b = std::get_if<Blob>(&v)) {
             rc = sqlite3_bind_blob(st, index, b->bytes.data(), static_cast<int>(b->bytes.size()), SQLITE_STATIC);
         }
@@ -212,7 +230,7 @@ bool Database::runStatement(std::string_view sqlGbk, const Param *begin, const P
     if (!db_)
         return false;
     const Statement *statement = prepare(sqlGbk);
-    std::vector<std::string> converted;
+    std::string converted;
     if (!statement || !bindAll(statement->st, begin, end, converted)) {
         if (statement)
             sqlite3_clear_bindings(statement->st);
@@ -306,7 +324,7 @@ bool Database::exists(std::string_view sqlGbk, std::initializer_list<Param> para
     if (!db_)
         return false;
     const Statement *statement = prepare(sqlGbk);
-    std::vector<std::string> converted;
+    std::string converted;
     if (!statement || !bindAll(statement->st, params.begin(), params.end(), converted)) {
         if (statement)
             sqlite3_clear_bindings(statement->st);

@@ -28,6 +28,12 @@ struct Blob {
 /// A bound value. Text is GBK.
 using Value = std::variant<std::monostate, int64_t, double, std::string, Blob>;
 
+/// GBK text that lives until the statement call returns, bound without a copy (for hot paths that
+/// pass fields of an object they hold; never keep one in a list of parameters that outlives them).
+struct TextRef {
+    std::string_view gbk;
+};
+
 class Param {
 public:
     Param() = default;
@@ -39,10 +45,15 @@ public:
     Param(std::string gbk) : v_(std::move(gbk)) {}
     Param(std::string_view gbk) : v_(std::string(gbk)) {}
     Param(Blob b) : v_(std::move(b)) {}
+    Param(TextRef t) : borrowed_(t.gbk), isBorrowed_(true) {}
     const Value &value() const { return v_; }
+    /// The borrowed text of a TextRef parameter, or nullptr.
+    const std::string_view *borrowed() const { return isBorrowed_ ? &borrowed_ : nullptr; }
 
 private:
     Value v_;
+    std::string_view borrowed_;
+    bool isBorrowed_ = false;
 };
 
 /// One result row; columns by position (0 = first) or by name.
@@ -143,7 +154,7 @@ private:
     };
     const Statement *prepare(std::string_view sqlGbk);
     /// Binds the parameters in order; texts needing conversion are kept in `converted`.
-    bool bindAll(sqlite3_stmt *st, const Param *begin, const Param *end, std::vector<std::string> &converted);
+    bool bindAll(sqlite3_stmt *st, const Param *begin, const Param *end, std::string &converted);
     bool runStatement(std::string_view sqlGbk, const Param *begin, const Param *end, std::vector<Row> *rows,
                       size_t maxRows, const std::function<bool(const Row &)> *each = nullptr);
     void forgetStatements();

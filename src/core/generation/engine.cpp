@@ -159,12 +159,14 @@ AttemptResult generateAttempt(const RunShape &shape, const AttemptOptions &o, st
 }
 
 bool scoreAndStore(db::Database &db, const NameCandidate &c) {
-    if (db.exists("SELECT 1 FROM 生成名字 WHERE 名字 = ? LIMIT 1", {c.fullName}))
+    // The candidate outlives both statements: its texts are bound without copies.
+    using db::TextRef;
+    if (db.exists("SELECT 1 FROM 生成名字 WHERE 名字 = ? LIMIT 1", {TextRef{c.fullName}}))
         return false;
     return db.exec("INSERT INTO 生成名字(名字,姓氏,模式,汉字拼音,汉字五行,汉字笔画,康熙笔画,五格,评分) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {c.fullName, c.surname, c.mode, c.pinyin, c.elements, c.strokes, c.kangxiStrokes, c.grids,
-                    c.score});
+                   {TextRef{c.fullName}, TextRef{c.surname}, TextRef{c.mode}, TextRef{c.pinyin},
+                    TextRef{c.elements}, TextRef{c.strokes}, TextRef{c.kangxiStrokes}, TextRef{c.grids}, c.score});
 }
 
 std::vector<std::string> combinationCharacters(std::string_view text) {

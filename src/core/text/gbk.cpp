@@ -144,13 +144,16 @@ std::optional<std::string> utf8ToGbk(std::string_view utf8) {
     return out;
 }
 
-std::string gbkToUtf8(std::string_view gbk) {
-    if (isAscii(gbk))
-        return std::string(gbk);
+void appendUtf8(std::string &out, std::string_view gbk) {
+    if (isAscii(gbk)) {
+        out += gbk;
+        return;
+    }
     const Tables &t = tables();
     // Every input byte gives at most three output bytes (a broken byte gives U+FFFD).
-    std::string out(gbk.size() * 3, '\0');
-    char *p = out.data();
+    const size_t start = out.size();
+    out.resize(start + gbk.size() * 3);
+    char *p = out.data() + start;
     for (size_t i = 0; i < gbk.size();) {
         const unsigned char c = static_cast<unsigned char>(gbk[i]);
         if (c < 0x80) {
@@ -171,6 +174,11 @@ std::string gbkToUtf8(std::string_view gbk) {
         i += len;
     }
     out.resize(static_cast<size_t>(p - out.data()));
+}
+
+std::string gbkToUtf8(std::string_view gbk) {
+    std::string out;
+    appendUtf8(out, gbk);
     return out;
 }
 
