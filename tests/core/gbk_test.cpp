@@ -2,6 +2,8 @@
 #include "text/gbk_text.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+#include <vector>
 
 using namespace divuza::text;
 
@@ -68,4 +70,37 @@ TEST(GbkText, AsciiLowerLeavesTwoByteCharactersAlone) {
                          "A"),
               "\x81\x41"
               "a"); // the trail byte 0x41 of a GBK character is no letter
+}
+
+// The compiled-in table must say what the C library's converter says, code by code (a table made
+// on another system, or edited by hand, would silently change stored names).
+TEST(Gbk, CompiledTableMatchesTheSystemConverter) {
+    iconv_t cd = iconv_open("UTF-8", "GBK");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    auto system = [&](std::string in) -> std::string {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char out[16];
+        char *src = in.data(), *dst = out;
+        size_t inLeft = in.size(), outLeft = sizeof out;
+        if (iconv(cd, &src, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+            return {};
+        return std::string(out, sizeof out - outLeft);
+    };
+    std::vector<std::string> codes = {"\x80"};
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail)
+            codes.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+    int mismatches = 0;
+    for (const std::string &code : codes) {
+        const std::string expected = system(code);
+        const std::string got = gbkToUtf8(code);
+        // A code the converter refuses decodes as a broken byte (U+FFFD first).
+        const bool same = !expected.empty() ? got == expected : got.rfind("\xEF\xBF\xBD", 0) == 0;
+        if (!same && ++mismatches <= 5)
+            ADD_FAILURE() << std::hex << (static_cast<unsigned>(code[0]) & 0xFF) << " "
+                          << (code.size() > 1 ? static_cast<unsigned>(code[1]) & 0xFF : 0) << ": " << got << " vs "
+                          << expected;
+    }
+    iconv_close(cd);
+    EXPECT_EQ(mismatches, 0);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace divuza::numerology {
@@ -38,21 +39,40 @@ inline uint16_t codeOf(std::string_view twoBytes) {
 }
 
 /// Everything known about one two-byte code, resolved once by the first-row, highest-list and
-/// last-list rules.
+/// last-list rules. Kept small (offsets, not pointers): a single query touches few of its pages.
 struct CharInfo {
-    const char *reading = nullptr; // first reading of the first PinyinTable row
+    uint32_t readingAt = 0;      // offset in kPinyinText of the first reading of the first row; 0 = none
+    uint16_t readingsLength = 0; // all readings of that row, with their commas
+    uint16_t traditional = 0;    // 0 = maps to itself
     uint8_t readingLength = 0;
-    uint16_t readingsLength = 0;        // all readings of that row, with their commas
-    uint8_t strokes = 0;                // first StrokeTable row
-    uint8_t kangxi = 0;                 // highest Kangxi list, else strokes of the traditional form
-    uint8_t element = 0;                // 1 + index of the last element list holding it; 0 = none
-    uint16_t traditional = 0;           // 0 = maps to itself
-    const char *givenReading = nullptr; // reading in a given name, when it differs from `reading`
+    uint8_t strokes = 0; // first StrokeTable row
+    uint8_t kangxi = 0;  // highest Kangxi list, else strokes of the traditional form
+    uint8_t element = 0; // 1 + index of the last element list holding it; 0 = none
+    uint8_t given = 0;   // 1 + row of kGivenNameReadings (its reading in a given name); 0 = none
+
+    const char *reading() const { return readingAt ? kPinyinText + readingAt : nullptr; }
+    const char *givenReading() const { return given ? kGivenNameReadings[given - 1].reading : nullptr; }
 };
 
+// Slots for the two-byte codes lead 0x81-0xFE, trail 0x40-0xFE; every other code has no info.
+constexpr unsigned kTrails = 0xFE - 0x40 + 1;
+
 struct Index {
-    std::array<CharInfo, 65536> info{};
+    std::array<CharInfo, (0xFE - 0x81 + 1) * kTrails> slots{};
     std::array<std::string, kElementCount + 1> elementNames;
+
+    static int slotOf(uint16_t code) {
+        const unsigned lead = code >> 8, trail = code & 0xFF;
+        return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE
+                   ? static_cast<int>((lead - 0x81) * kTrails + (trail - 0x40))
+                   : -1;
+    }
+    const CharInfo &at(uint16_t code) const {
+        static const CharInfo none;
+        const int slot = slotOf(code);
+        return slot < 0 ? none : slots[static_cast<size_t>(slot)];
+    }
+    CharInfo &at(uint16_t code) { return const_cast<CharInfo &>(std::as_const(*this).at(code)); }
 };
 
 Index *buildIndex() {
@@ -64,11 +84,11 @@ Index *buildIndex() {
             end = pinyin.size();
         const std::string_view r = pinyin.substr(at, end - at);
         at = end + 1;
-        CharInfo &ci = ix->info[codeOf(r)];
-        if (ci.reading)
+        CharInfo &ci = ix->at(codeOf(r));
+        if (ci.readingAt)
             continue;
         const size_t comma = r.find(',', 2);
-        ci.reading = r.data() + 2;
+        ci.readingAt = static_cast<uint32_t>(r.data() + 2 - kPinyinText);
         ci.readingLength = static_cast<uint8_t>((comma == std::string_view::npos ? r.size() : comma) - 2);
         ci.readingsLength = static_cast<uint16_t>(r.size() - 2);
     }
@@ -78,34 +98,35 @@ Index *buildIndex() {
         const uint16_t c = codeOf(std::string_view(kStrokeChars + 2 * i, 2));
         if (!hasStrokes[c]) {
             hasStrokes[c] = true;
-            ix->info[c].strokes = kStrokeCounts[i];
+            ix->at(c).strokes = kStrokeCounts[i];
         }
     }
     static_assert((sizeof kTraditionalPairs - 1) % 4 == 0);
     for (size_t i = 0; i + 4 < sizeof kTraditionalPairs; i += 4) {
         const std::string_view p(kTraditionalPairs + i, 4);
-        ix->info[codeOf(p)].traditional = codeOf(p.substr(2));
+        ix->at(codeOf(p)).traditional = codeOf(p.substr(2));
     }
     for (const CountList &list : kKangxiLists) {
         const std::string_view chars(list.chars);
         for (size_t i = 0; i + 1 < chars.size(); i += 2)
-            ix->info[codeOf(chars.substr(i, 2))].kangxi = static_cast<uint8_t>(list.count);
+            ix->at(codeOf(chars.substr(i, 2))).kangxi = static_cast<uint8_t>(list.count);
     }
-    for (CharInfo &ci : ix->info) {
+    for (CharInfo &ci : ix->slots) {
         if (ci.kangxi == 0) {
             const uint16_t t = ci.traditional;
-            ci.kangxi = t ? ix->info[t].strokes : ci.strokes;
+            ci.kangxi = t ? ix->at(t).strokes : ci.strokes;
         }
     }
-    for (const GivenNameReading &row : kGivenNameReadings)
-        ix->info[codeOf(row.zi)].givenReading = row.reading;
+    static_assert(std::size(kGivenNameReadings) < 255);
+    for (size_t i = 0; i < std::size(kGivenNameReadings); ++i)
+        ix->at(codeOf(kGivenNameReadings[i].zi)).given = static_cast<uint8_t>(i + 1);
     // The fallback above read the traditional form's own (already final) written count, never a
     // Kangxi value, so the order of this pass does not matter.
     for (int e = 0; e < kElementCount; ++e) {
         ix->elementNames[e + 1] = kElementLists[e].element;
         const std::string_view chars(kElementLists[e].chars);
         for (size_t i = 0; i + 1 < chars.size(); i += 2)
-            ix->info[codeOf(chars.substr(i, 2))].element = static_cast<uint8_t>(e + 1);
+            ix->at(codeOf(chars.substr(i, 2))).element = static_cast<uint8_t>(e + 1);
     }
     return ix;
 }
@@ -119,7 +140,7 @@ const Index &index() {
 const CharInfo *infoOf(std::string_view piece) {
     if (piece.size() != 2)
         return nullptr;
-    return &index().info[codeOf(piece)];
+    return &index().at(codeOf(piece));
 }
 
 /// Calls f for each piece of splitCharacters(text), without building the list.
@@ -166,11 +187,11 @@ namespace {
 void appendPinyin(std::string &out, std::string_view text, bool givenName) {
     const Index &ix = index();
     for (size_t i = 0; i + 1 < text.size(); i += 2) {
-        const CharInfo &ci = ix.info[codeOf(text.substr(i, 2))];
-        if (givenName && ci.givenReading)
-            out += ci.givenReading;
-        else if (ci.reading)
-            out.append(ci.reading, ci.readingLength);
+        const CharInfo &ci = ix.at(codeOf(text.substr(i, 2)));
+        if (const char *given = givenName ? ci.givenReading() : nullptr)
+            out += given;
+        else if (ci.readingAt)
+            out.append(ci.reading(), ci.readingLength);
         else
             out += fallbackPinyin(text.substr(i, 2));
         out += ' ';
@@ -188,7 +209,7 @@ std::string pinyinOf(std::string_view text) {
 
 std::string givenNameReading(std::string_view piece) {
     const CharInfo *ci = infoOf(piece);
-    return ci && ci->givenReading ? std::string(ci->givenReading) : std::string();
+    return ci && ci->given ? std::string(ci->givenReading()) : std::string();
 }
 
 std::string givenNamePinyin(std::string_view text) {
@@ -204,16 +225,16 @@ std::string fallbackPinyin(std::string_view piece) {
     const unsigned b0 = byteAt(piece, 0), b1 = byteAt(piece, 1);
     if (b0 < 0xB0 || b0 > 0xF7 || b1 <= 0xA0)
         return {};
-    const CharInfo &ci = index().info[codeOf(piece)];
+    const CharInfo &ci = index().at(codeOf(piece));
     std::string out;
     for (size_t i = 0; i < ci.readingLength; ++i) {
-        const unsigned b = static_cast<unsigned char>(ci.reading[i]);
+        const unsigned b = static_cast<unsigned char>(ci.reading()[i]);
         if (b < 0x80) {
             if (b >= 'a' && b <= 'z')
                 out += static_cast<char>(b);
         } else if (i + 1 < ci.readingLength) {
             if (b == 0xA8)
-                if (const char c = plainLetter(static_cast<unsigned char>(ci.reading[i + 1])))
+                if (const char c = plainLetter(static_cast<unsigned char>(ci.reading()[i + 1])))
                     out += c;
             ++i;
         }
@@ -223,9 +244,9 @@ std::string fallbackPinyin(std::string_view piece) {
 
 std::string readingsOf(std::string_view piece) {
     const CharInfo *ci = infoOf(piece);
-    if (!ci || !ci->reading)
+    if (!ci || !ci->readingAt)
         return {};
-    std::string_view all(ci->reading, ci->readingsLength); // the rest of the character's first row
+    std::string_view all(ci->reading(), ci->readingsLength); // the rest of the character's first row
     if (!all.empty() && all.back() == ',')
         all.remove_suffix(1);
     return std::string(all);
@@ -248,7 +269,7 @@ std::string traditionalForm(std::string_view text) {
     const Index &ix = index();
     for (size_t i = 0; i < text.size();) {
         if (byteAt(text, i) >= 123 && i + 1 < text.size()) {
-            const uint16_t t = ix.info[codeOf(text.substr(i, 2))].traditional;
+            const uint16_t t = ix.at(codeOf(text.substr(i, 2))).traditional;
             if (t) {
                 out += static_cast<char>(t >> 8);
                 out += static_cast<char>(t & 0xFF);

@@ -2,58 +2,37 @@
 
 #include <array>
 #include <cstdint>
-#include <iconv.h>
 #include <memory>
 
 namespace divuza::text {
 namespace {
 
-// Conversion runs once per stored or shown text (tens of thousands per generation run), so it
-// goes through two tables that glibc's iconv fills once: GBK code -> code point and back.
+#include "text/gbk_table.inc"
+
+// Conversion runs once per stored or shown text (tens of thousands per generation run). GBK to
+// code point reads the compiled-in table; the way back uses a table filled from it at the first
+// conversion to GBK.
 struct Tables {
-    std::array<uint16_t, 65536> toUnicode{}; // index: lead << 8 | trail (or a single byte)
-    std::array<uint16_t, 65536> toGbk{};     // index: code point; 0 = no GBK form
+    std::array<uint16_t, 65536> toGbk{}; // index: code point; 0 = no GBK form
 
     Tables() {
-        iconv_t cd = iconv_open("UTF-16LE", "GBK");
-        auto convert = [&](const char *in, size_t len) -> uint16_t {
-            char outBuf[8];
-            char *src = const_cast<char *>(in);
-            char *dst = outBuf;
-            size_t inLeft = len, outLeft = sizeof outBuf;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &src, &inLeft, &dst, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
-                sizeof outBuf - outLeft != 2)
-                return 0;
-            return static_cast<uint16_t>(static_cast<unsigned char>(outBuf[0]) |
-                                         (static_cast<unsigned char>(outBuf[1]) << 8));
-        };
-        for (unsigned c = 0; c < 0x80; ++c) {
-            toUnicode[c] = static_cast<uint16_t>(c);
+        for (unsigned c = 0; c < 0x80; ++c)
             toGbk[c] = static_cast<uint16_t>(c);
-        }
-        if (cd == reinterpret_cast<iconv_t>(-1))
-            return;
-        const char euro = static_cast<char>(0x80);
-        if (uint16_t u = convert(&euro, 1)) {
-            toUnicode[0x80] = u;
-            toGbk[u] = 0x80;
-        }
+        if (kGbk80)
+            toGbk[kGbk80] = 0x80;
         for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
             for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-                if (trail == 0x7F)
-                    continue;
-                const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                if (uint16_t u = convert(pair, 2)) {
-                    const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
-                    toUnicode[code] = u;
-                    if (!toGbk[u])
-                        toGbk[u] = code;
-                }
+                const uint16_t u = kGbkPairs[lead - 0x81][trail - 0x40];
+                if (u && !toGbk[u]) // the first (lowest) code of a code point is its GBK form
+                    toGbk[u] = static_cast<uint16_t>(lead << 8 | trail);
             }
-        iconv_close(cd);
     }
 };
+
+/// The code point of a two-byte code, 0 when it is none.
+inline uint16_t pairToUnicode(unsigned lead, unsigned trail) {
+    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE ? kGbkPairs[lead - 0x81][trail - 0x40] : 0;
+}
 
 const Tables &tables() {
     static const std::unique_ptr<Tables> t = std::make_unique<Tables>();
@@ -149,7 +128,6 @@ void appendUtf8(std::string &out, std::string_view gbk) {
         out += gbk;
         return;
     }
-    const Tables &t = tables();
     // Every input byte gives at most three output bytes (a broken byte gives U+FFFD).
     const size_t start = out.size();
     out.resize(start + gbk.size() * 3);
@@ -164,9 +142,9 @@ void appendUtf8(std::string &out, std::string_view gbk) {
         uint16_t u = 0;
         size_t len = 1;
         if (c == 0x80) {
-            u = t.toUnicode[0x80];
+            u = kGbk80;
         } else if (c != 0xFF && i + 1 < gbk.size()) {
-            u = t.toUnicode[c << 8 | static_cast<unsigned char>(gbk[i + 1])];
+            u = pairToUnicode(c, static_cast<unsigned char>(gbk[i + 1]));
             if (u)
                 len = 2;
         }
