@@ -196,23 +196,20 @@ std::string nameScore(std::string_view fullName, std::string_view surname) {
 
 ThreeTalentRow lookupThreeTalent(db::Database &db, std::string_view configuration) {
     std::lock_guard lock(cacheMutex);
-    if (!threeTalentCache) {
-        auto *cache = new std::map<std::string, ThreeTalentRow>;
-        for (const db::Row &r : db.query("SELECT * FROM \"SC\"")) {
-            if (r.size() < 11)
-                continue;
-            ThreeTalentRow row{r.text(0), r.text(1), r.text(2), r.text(3), r.text(4), r.text(5),
-                               r.text(6), r.text(7), r.text(8), r.text(9), r.text(10)};
-            cache->emplace(row.title, std::move(row)); // the first row of a title wins, as a query would
-        }
-        if (cache->empty()) { // nothing read (database error): try again next time
-            delete cache;
-            return {};
-        }
-        threeTalentCache = cache;
-    }
-    const auto it = threeTalentCache->find(std::string(configuration));
-    return it == threeTalentCache->end() ? ThreeTalentRow{} : it->second;
+    if (!threeTalentCache)
+        threeTalentCache = new std::map<std::string, ThreeTalentRow>;
+    const std::string key(configuration);
+    if (const auto it = threeTalentCache->find(key); it != threeTalentCache->end())
+        return it->second;
+    // One row a configuration, read when first asked for (a single score reads one of the 125).
+    const auto r = db.queryOne("SELECT * FROM \"SC\" WHERE \"title\" = ? ORDER BY rowid LIMIT 1", {key});
+    if (!r && db.lastStatementFailed())
+        return {}; // database error: ask again next time
+    ThreeTalentRow row;
+    if (r && r->size() >= 11)
+        row = ThreeTalentRow{r->text(0), r->text(1), r->text(2), r->text(3), r->text(4), r->text(5),
+                             r->text(6), r->text(7), r->text(8), r->text(9), r->text(10)};
+    return threeTalentCache->emplace(key, std::move(row)).first->second;
 }
 
 void clearThreeTalentCache() {

@@ -55,8 +55,9 @@ struct ThreeTalentRow {
     std::string title, yy, jx, content, jcy, jx1, cgy, jx2, rjgx, jx3, xg;
 };
 
-/// The "SC" row of a configuration, read through the database once per connection-independent
-/// cache (the 125 rows never change at run time).
+/// The "SC" row of a configuration (empty when there is none), read from the database the first
+/// time it is asked for and kept in a cache shared by all connections (the rows never change at
+/// run time).
 ThreeTalentRow lookupThreeTalent(db::Database &db, std::string_view configuration);
 
 /// Forgets the cached "SC" rows (tests, or after the database file was replaced).
