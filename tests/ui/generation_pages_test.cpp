@@ -14,6 +14,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
+#include <QMessageBox>
 
 #include <set>
 
@@ -153,6 +156,36 @@ private slots:
         QCOMPARE(names, QStringList({"张伟伟", "张伟杰", "张杰伟", "张杰杰"}));
         QCOMPARE(w.database()->query(gbk(QStringLiteral("SELECT 名字 FROM 生成名字 WHERE 模式 = ?")), {gbk(QStringLiteral("组合"))}).size(),
                  size_t(4));
+    }
+
+    // A name that cannot be stored stops the run with a message; nothing unsaved is listed.
+    void aFailedStoreStopsTheRunAndSaysSo() {
+        MainWindow w;
+        w.show();
+        w.firstActivate();
+        auto *pages = w.findChild<GenerationPages *>();
+        auto *db = w.database();
+        QVERIFY(db->exec(gbk(QStringLiteral("CREATE TRIGGER 拒存 BEFORE INSERT ON 生成名字 "
+                                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END"))));
+        w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("赵"));
+        w.findChild<QRadioButton *>(QStringLiteral("单选框经典模式"))->setChecked(true);
+        QString message;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                message = box->text();
+                box->accept();
+            }
+        });
+        closer.start(20);
+        QSignalSpy finished(pages, &GenerationPages::runFinished);
+        w.findChild<QPushButton *>(QStringLiteral("按钮生成"))->click();
+        QTRY_COMPARE(finished.count(), 1);
+        QTRY_VERIFY(!message.isEmpty());
+        QVERIFY2(message.contains(QStringLiteral("未能存入数据库")), qPrintable(message));
+        QCOMPARE(pages->list(Mode::Classic)->names()->rowCount(), 0);
+        QVERIFY(!pages->running());
+        QVERIFY(db->exec(gbk(QStringLiteral("DROP TRIGGER 拒存"))));
     }
 };
 

@@ -523,6 +523,7 @@ void GenerationPages::runSlice() {
     NameListView *lists[3] = {classic_, highScore_, star_};
     db::Database *db = window_.database();
     std::optional<std::string> error;
+    bool storeFailed = false;
     while (running_ && done_ < count_ && clock.elapsed() < 12) {
         ++done_;
         const generation::AttemptOptions o = attemptOptions();
@@ -533,8 +534,10 @@ void GenerationPages::runSlice() {
         }
         if (!r.candidate)
             continue;
-        if (db)
-            generation::scoreAndStore(*db, *r.candidate);
+        if (db && !generation::scoreAndStore(*db, *r.candidate) && db->lastStatementFailed()) {
+            storeFailed = true;
+            break;
+        }
         if (o.mode != Mode::None)
             shown[o.mode == Mode::Classic ? 0 : o.mode == Mode::HighScore ? 1 : 2].push_back(std::move(*r.candidate));
     }
@@ -552,24 +555,29 @@ void GenerationPages::runSlice() {
         QMessageBox::warning(&window_, QStringLiteral("提示"), fromGbk(*error));
         return;
     }
-    if (!running_ || done_ >= count_)
-        endRun();
+    // The names listed so far were stored (in the run's transaction, committed by endRun); the
+    // one that failed is not listed.
+    if (storeFailed || !running_ || done_ >= count_)
+        endRun(storeFailed);
 }
 
 void GenerationPages::stop() {
     running_ = false;
 }
 
-void GenerationPages::endRun() {
+void GenerationPages::endRun(bool storeFailed) {
     sliceTimer_->stop();
     running_ = false;
-    if (inTransaction_ && window_.database())
-        window_.database()->commit();
+    if (inTransaction_ && window_.database() && !window_.database()->commit())
+        storeFailed = true;
     inTransaction_ = false;
     busyTimer_->stop();
     progress_->hide();
     window_.setStatusText(1, runMode_ == Mode::Classic ? QString() : QStringLiteral("."));
     emit runFinished();
+    if (storeFailed)
+        QMessageBox::warning(&window_, QStringLiteral("特别提示"),
+                             QStringLiteral("名字未能存入数据库（数据库无法写入或正被其他程序使用），生成已停止。"));
 }
 
 constexpr size_t kMaxCombinationCharacters = 1000;

@@ -66,7 +66,9 @@ private:
     void addExportButtons(QWidget *page, QHBoxLayout *row, NameListView *list);
     void run(generation::Mode mode);
     void runSlice();
-    void endRun();
+    /// Ends the run and commits its names; tells the user when storing failed (`storeFailed`, or
+    /// the commit itself).
+    void endRun(bool storeFailed = false);
     void copyStarList();
     generation::AttemptOptions attemptOptions() const;
     /// The 读音与用字 options of the mode page (all off by default).
