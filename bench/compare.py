@@ -54,7 +54,8 @@ def batch_or_processes(cli, command, inputs, lines, to_args, env, runs):
     """(wall, cpu, how) for all lines: one process reading them all when the command has a batch
     form; else one process a line, timed over the first 200 and scaled."""
     probe = subprocess.run([str(cli)] + command, input=lines[0] + '\n', text=True, env=env, capture_output=True)
-    if probe.returncode == 0:
+    # An older build without the batch form takes "-" itself as the query: its answer lacks the line.
+    if probe.returncode == 0 and lines[0].split()[0][:4] in probe.stdout:
         wall, cpu = measure([str(cli)] + command, inputs, env, runs)
         return wall, cpu, 'one process'
     if to_args is None:
@@ -112,8 +113,8 @@ def main():
     (work / 'run').mkdir(mode=0o700)
     subprocess.run([str(cli), 'paths'], env=env, stdout=subprocess.DEVNULL, check=True)  # first start: unpack
 
-    # 1. Lunar dates of 54,008 consecutive days.
-    first = datetime.date(1901, 1, 1)
+    # 1. Lunar dates of 54,008 consecutive days (1901-02-19 .. 2048-12-31, the range of older builds).
+    first = datetime.date(1901, 2, 19)
     days = work / 'days.txt'
     write_lines(days, [(first + datetime.timedelta(n)).isoformat() for n in range(54008)])
     ours = measure([str(cli), 'lunar', '-'], days, env, args.runs, work / 'lunar.ours')
