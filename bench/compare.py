@@ -55,7 +55,8 @@ def batch_or_processes(cli, command, inputs, lines, to_args, env, runs):
     form; else one process a line, timed over the first 200 and scaled."""
     probe = subprocess.run([str(cli)] + command, input=lines[0] + '\n', text=True, env=env, capture_output=True)
     # An older build without the batch form takes "-" itself as the query: its answer lacks the line.
-    if probe.returncode == 0 and lines[0].split()[0][:4] in probe.stdout:
+    first = lines[0].split()[0]
+    if probe.returncode == 0 and (first[:1] if not first.isascii() else first[:4]) in probe.stdout:
         wall, cpu = measure([str(cli)] + command, inputs, env, runs)
         return wall, cpu, 'one process'
     if to_args is None:
