@@ -309,6 +309,18 @@ private slots:
         filter.show();
         QCOMPARE(actions->selectedName(NameActions::Source::MainWindow), QStringLiteral("李筛选"));
         QCOMPARE(actions->selectedName(NameActions::Source::Attributes), QStringLiteral("李筛选"));
+        // The menu opened on a row of the main window's list acts on that row, not on the open
+        // filter window's selection.
+        w.show();
+        w.showPage(9);
+        NameListView *starList = pages->list(generation::Mode::Star);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        emit starList->customContextMenuRequested(starList->visualRect(starList->names()->index(0, 1)).center());
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        QApplication::clipboard()->clear();
+        QCOMPARE(withMessages([&] { menu->actions()[1]->trigger(); }), QStringList{QStringLiteral("复制成功")});
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("李明星"));
         filter.hide();
         QCOMPARE(actions->selectedName(NameActions::Source::MainWindow), QStringLiteral("李明星"));
         QCOMPARE(actions->selectedName(NameActions::Source::Attributes), QString()); // window not open

@@ -315,7 +315,14 @@ QAbstractItemView *NameActions::sourceList(Source source) const {
 }
 
 QString NameActions::selectedName(Source source) const {
-    QAbstractItemView *list = sourceList(source);
+    return selectedNameIn(sourceList(source));
+}
+
+QAbstractItemView *NameActions::menuList(Source source) const {
+    return menuList_ ? menuList_.data() : sourceList(source);
+}
+
+QString NameActions::selectedNameIn(const QAbstractItemView *list) {
     if (!list || !list->selectionModel())
         return {};
     const QModelIndexList rows = list->selectionModel()->selectedRows();
@@ -326,13 +333,6 @@ QString NameActions::selectedName(Source source) const {
     return list->model()->index(rows.first().row(), column).data().toString();
 }
 
-QWidget *NameActions::messageParent(Source source) const {
-    // The filter windows' lists come first, as in sourceList().
-    if (QAbstractItemView *list = sourceList(source))
-        return list->window();
-    return &window_;
-}
-
 QMenu *NameActions::contextMenu(Source source) {
     QPointer<QMenu> &slot = menus_[source == Source::MainWindow ? 0 : 1];
     if (slot)
@@ -340,22 +340,24 @@ QMenu *NameActions::contextMenu(Source source) {
     auto *menu = new QMenu(&window_);
     menu->setObjectName(QStringLiteral("右键菜单"));
     menu->setProperty("source", source == Source::MainWindow ? 0 : 1);
-    const auto act = [this, source](std::function<void(const QString &)> f) {
+    // Each action takes the name selected in the list the menu was opened on.
+    const auto act = [this, source](std::function<void(const QString &, QWidget *)> f) {
         return [this, source, f] {
-            const QString name = selectedName(source);
+            QAbstractItemView *list = menuList(source);
+            const QString name = selectedNameIn(list);
             if (!name.isEmpty())
-                f(name);
+                f(name, list ? list->window() : &window_);
         };
     };
     connect(menu->addAction(QStringLiteral("名字评分")), &QAction::triggered, this,
-            act([this](const QString &n) { showReport(n); }));
+            act([this](const QString &n, QWidget *) { showReport(n); }));
     connect(menu->addAction(QStringLiteral("复制此名")), &QAction::triggered, this,
-            act([this, source](const QString &n) { copyName(n, messageParent(source)); }));
+            act([this](const QString &n, QWidget *parent) { copyName(n, parent); }));
     connect(menu->addAction(QStringLiteral("加入自选")), &QAction::triggered, this,
-            act([this, source](const QString &n) { addFavourite(n, true, messageParent(source)); }));
+            act([this](const QString &n, QWidget *parent) { addFavourite(n, true, parent); }));
     connect(menu->addAction(QStringLiteral("查看自选")), &QAction::triggered, this, [this] { openFavourites(); });
     connect(menu->addAction(QStringLiteral("so搜同名")), &QAction::triggered, this,
-            act([this, source](const QString &n) { searchName(n, source == Source::MainWindow); }));
+            act([this, source](const QString &n, QWidget *) { searchName(n, source == Source::MainWindow); }));
     slot = menu;
     return menu;
 }
@@ -366,6 +368,7 @@ void NameActions::attachList(QAbstractItemView *list, Source source) {
         const QModelIndex index = list->indexAt(at);
         if (index.isValid())
             list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        menuList_ = list;
         contextMenu(source)->popup(list->viewport()->mapToGlobal(at));
     });
     connect(list, &QAbstractItemView::doubleClicked, this, [this, list](const QModelIndex &index) {

@@ -65,6 +65,8 @@ public:
     QAbstractItemView *sourceList(Source source) const;
     /// The selected name of the source list ("" when none).
     QString selectedName(Source source) const;
+    /// The selected name of a given list ("" when none or no list).
+    static QString selectedNameIn(const QAbstractItemView *list);
 
     /// The context menu "右键菜单" for a source (its five actions act on selectedName(source)).
     QMenu *contextMenu(Source source);
@@ -104,13 +106,17 @@ public:
     void showPanel(QAbstractItemView *list, const QModelIndex &index);
 
 private:
-    QWidget *messageParent(Source source) const;
+    /// The list the context menu's actions act on: the one it was opened on, else sourceList().
+    QAbstractItemView *menuList(Source source) const;
 
     MainWindow &window_;
     QPointer<ScoreWindow> score_;
     QPointer<FavouritesWindow> favourites_;
     QPointer<NameAttributesWindow> attributes_;
     QPointer<QMenu> menus_[2]; // of the main window and of "查看各名字属性"
+    // The list a context menu was last opened on: its actions act on that list's selection, not
+    // on whichever list comes first in sourceList()'s order.
+    QPointer<QAbstractItemView> menuList_;
     QString reportName_, reportSurname_, reportSource_;
 };
 
