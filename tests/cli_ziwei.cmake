@@ -27,3 +27,17 @@ execute_process(COMMAND ${CLI} ziwei --date 2015-08-22 RESULT_VARIABLE rc2 ERROR
 if(NOT rc EQUAL 1 OR NOT err MATCHES "没有这一天" OR NOT rc2 EQUAL 2)
   message(FATAL_ERROR "refusals wrong: ${rc} ${err} ${rc2} ${err2}")
 endif()
+# --dst auto: a 1986-1991 summer clock hour is charted an hour earlier, after a line saying so;
+# without it (the default) the clock hour is charted as given.
+execute_process(COMMAND ${CLI} ziwei --date 1988-07-01 --hour 11 --dst auto OUTPUT_VARIABLE dst RESULT_VARIABLE rc)
+execute_process(COMMAND ${CLI} ziwei --date 1988-07-01 --hour 10 OUTPUT_VARIABLE ten)
+execute_process(COMMAND ${CLI} ziwei --date 1988-07-01 --hour 11 OUTPUT_VARIABLE eleven)
+execute_process(COMMAND ${CLI} ziwei --date 1988-07-01 --hour 11 --dst maybe RESULT_VARIABLE rc2 ERROR_VARIABLE err2)
+string(FIND "${dst}" "\n" eol)
+math(EXPR after "${eol} + 1")
+string(SUBSTRING "${dst}" 0 ${eol} note)
+string(SUBSTRING "${dst}" ${after} -1 chart)
+if(NOT rc EQUAL 0 OR NOT note MATCHES "^出生时间处于夏令时" OR NOT chart STREQUAL ten OR chart STREQUAL eleven
+   OR NOT rc2 EQUAL 2 OR NOT err2 MATCHES "--dst")
+  message(FATAL_ERROR "--dst wrong: rc ${rc} ${rc2}\n${note}\n${err2}")
+endif()

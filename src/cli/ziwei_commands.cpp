@@ -20,7 +20,7 @@ bool parseInt(const std::string &s, int &out) {
 }
 
 
-std::string chartJson(const zw::ZiweiChart &c) {
+std::string chartJson(const zw::ZiweiChart &c, const std::string &summerTimeNote) {
     auto pillar = [](int n) {
         return n >= 1 && n <= 60 ? zw::stemText((n - 1) % 10 + 1) + zw::branchText((n - 1) % 12 + 1) : "";
     };
@@ -29,6 +29,8 @@ std::string chartJson(const zw::ZiweiChart &c) {
     std::snprintf(buf, sizeof buf, "  \"date\": \"%04d-%02d-%02d\",\n  \"hour\": %d,\n  \"minute\": %d,\n", c.year,
                   c.month, c.day, c.hour, c.minute);
     j += buf;
+    if (!summerTimeNote.empty())
+        j += "  \"summerTime\": " + jsonString(summerTimeNote) + ",\n";
     j += std::string("  \"female\": ") + (c.female ? "true" : "false") + ",\n";
     j += "  \"chartLevel\": " + std::to_string(c.chartLevel) + ",\n  \"starDetail\": " + std::to_string(c.starDetail) +
          ",\n";
@@ -66,7 +68,7 @@ std::string chartJson(const zw::ZiweiChart &c) {
 
 int cmdZiwei(const Args &args, Context &ctx) {
     // The batch form: one "YYYY-MM-DD H [M]" a line, the other options as given.
-    if (const auto arg = positionalArgument(args, {"--date", "--hour", "--minute", "--level", "--detail"});
+    if (const auto arg = positionalArgument(args, {"--date", "--hour", "--minute", "--level", "--detail", "--dst"});
         arg && *arg == "-")
         return forEachStdinLine(ctx, hasFlag(args, "--json"), [&args](const std::string &line, Context &c) {
             std::istringstream words(line);
@@ -76,13 +78,14 @@ int cmdZiwei(const Args &args, Context &ctx) {
             for (const char *flag : {"--female", "--gbk", "--json"})
                 if (hasFlag(args, flag))
                     one.push_back(flag);
-            for (const char *option : {"--level", "--detail"})
+            for (const char *option : {"--level", "--detail", "--dst"})
                 if (const std::string v = optionValue(args, option); !v.empty())
                     one.insert(one.end(), {option, v});
             return cmdZiwei(one, c);
         });
     const char *use = "用法: divuza-cli ziwei --date YYYY-MM-DD --hour H [--minute M] [--female] [--level 0-3] "
-                      "[--detail 0-3] [--gbk] [--json]  或  ziwei - （每行 YYYY-MM-DD 时 [分]）\n";
+                      "[--detail 0-3] [--dst auto|off] [--gbk] [--json]  或  ziwei - （每行 YYYY-MM-DD 时 [分]）\n"
+                      "  --dst auto: 1986-1991年夏令时期间的钟表时间按北京时间减去1小时再排盘（默认 off）\n";
     const std::string date = optionValue(args, "--date");
     zw::ZiweiRequest r;
     int level = 3, detail = 3;
@@ -98,18 +101,27 @@ int cmdZiwei(const Args &args, Context &ctx) {
     r.female = hasFlag(args, "--female");
     r.chartLevel = level;
     r.starDetail = detail;
+    const std::string dst = optionValue(args, "--dst", "off");
+    if (dst != "auto" && dst != "off") {
+        std::fprintf(ctx.err, "--dst 只能是 auto 或 off\n");
+        return 2;
+    }
+    std::string summerTimeNote;
+    if (dst == "auto")
+        r = zw::withoutSummerTime(r, &summerTimeNote);
     const zw::ZiweiResult result = zw::computeZiweiChart(r);
     if (!result.chart) {
         std::fprintf(ctx.err, "%s\n", text::gbkToUtf8(zw::refusalMessage(result.refusal)).c_str());
         return 1;
     }
     std::string out;
+    const std::string noteLine = summerTimeNote.empty() ? std::string() : summerTimeNote + "\r\n";
     if (hasFlag(args, "--json")) {
-        out = chartJson(*result.chart);
+        out = chartJson(*result.chart, summerTimeNote);
     } else if (hasFlag(args, "--gbk")) {
-        out = zw::renderZiweiChart(*result.chart);
+        out = noteLine + zw::renderZiweiChart(*result.chart);
     } else {
-        for (char ch : text::gbkToUtf8(zw::renderZiweiChart(*result.chart)))
+        for (char ch : text::gbkToUtf8(noteLine + zw::renderZiweiChart(*result.chart)))
             if (ch != '\r')
                 out += ch;
     }
@@ -119,9 +131,9 @@ int cmdZiwei(const Args &args, Context &ctx) {
 
 const bool registered = registerCommand({"ziwei",
                                          "ziwei --date YYYY-MM-DD --hour H [--minute M] [--female] [--level 0-3] "
-                                         "[--detail 0-3] [--gbk] [--json] | ziwei - [...]  紫微斗数排盘",
+                                         "[--detail 0-3] [--dst auto|off] [--gbk] [--json] | ziwei - [...]  紫微斗数排盘",
                                          cmdZiwei,
-                                         "--date= --hour= --minute= --female --level= --detail= --gbk --json"});
+                                         "--date= --hour= --minute= --female --level= --detail= --dst= --gbk --json"});
 
 } // namespace
 } // namespace divuza::cli

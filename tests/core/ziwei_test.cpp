@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 using namespace divuza::ziwei;
 
@@ -370,4 +371,35 @@ TEST(ZiweiFromCalendar, ChartsTheMomentThroughTheChineseCalendar) {
     EXPECT_EQ(early.chart->hourBranch, 1);
     expectSamePalaces(*late.chart, *early.chart);
     EXPECT_NE(late.chart->pillars, early.chart->pillars);
+}
+
+// A clock time of 1986-1991 summer time is charted as standard Beijing time, and says so.
+TEST(ZiweiSummerTime, ClockHourOfSummerTimeBecomesStandardTime) {
+    const struct Case {
+        int year, month, day, hour, minute;
+        int toDay, toHour, toMinute; // 0 for toDay: unchanged
+    } cases[] = {
+        {1988, 7, 1, 11, 30, 1, 10, 30}, // the hour only
+        {1988, 7, 1, 0, 30, 30, 23, 30}, // back to the day before (June 30)
+        {1995, 7, 1, 11, 30, 0, 0, 0},   // no summer time that year
+        {1988, 1, 15, 11, 30, 0, 0, 0},  // winter
+        {1988, 6, 31, 11, 30, 0, 0, 0},  // no such day: left for the refusal
+    };
+    for (const Case &c : cases) {
+        ZiweiRequest r{c.year, c.month, c.day, c.hour, c.minute, false, FullChart, HelperBrightness};
+        std::string note = "stale";
+        const ZiweiRequest out = withoutSummerTime(r, &note);
+        if (c.toDay == 0) {
+            EXPECT_EQ(std::tie(out.year, out.month, out.day, out.hour, out.minute),
+                      std::tie(r.year, r.month, r.day, r.hour, r.minute))
+                << c.year << "-" << c.month << "-" << c.day;
+            EXPECT_TRUE(note.empty());
+        } else {
+            EXPECT_EQ(out.day, c.toDay);
+            EXPECT_EQ(out.month, c.toDay == 30 ? 6 : 7);
+            EXPECT_EQ(out.hour, c.toHour);
+            EXPECT_EQ(out.minute, c.toMinute);
+            EXPECT_NE(note.find("夏令时"), std::string::npos);
+        }
+    }
 }

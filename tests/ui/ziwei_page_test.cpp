@@ -3,6 +3,7 @@
 
 #include "ziwei/ziwei.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -86,6 +87,34 @@ private slots:
             return divuza::ui::fromGbk(zw::renderZiweiChart(*zw::computeZiweiChart(r).chart)).remove(QLatin1Char('\r'));
         };
         QVERIFY(shown == expected(before) || shown == expected(after));
+    }
+
+    // The summer-time option is the baby page's: ticked, a 1986-1991 summer clock hour is
+    // charted an hour earlier and the chart says so; cleared, the clock hour is charted.
+    void summerTimeOptionChartsStandardTime() {
+        MainWindow w;
+        auto *option = child<QCheckBox>(w, "选择框紫微夏令时");
+        auto *babyOption = w.findChild<QCheckBox *>(QStringLiteral("选择框夏令时"));
+        QVERIFY(option && babyOption);
+        choose(w, 1988, 7, 1, 11);
+        auto chartAt = [](int hour, int minute) {
+            const zw::ZiweiRequest r{1988, 7, 1, hour, minute, false, 3, 3};
+            return divuza::ui::fromGbk(zw::renderZiweiChart(*zw::computeZiweiChart(r).chart)).remove(QLatin1Char('\r'));
+        };
+        for (const bool on : {true, false}) {
+            if (option->isChecked() != on)
+                option->click();
+            QCOMPARE(babyOption->isChecked(), on);
+            const int before = QTime::currentTime().minute();
+            child<QPushButton>(w, "确定")->click();
+            const int after = QTime::currentTime().minute();
+            QString shown = child<QTextEdit>(w, "编辑框紫微斗数排盘")->toPlainText();
+            QCOMPARE(shown.startsWith(QStringLiteral("出生时间处于夏令时")), on);
+            if (on)
+                shown = shown.section(QLatin1Char('\n'), 1); // the note line
+            const int hour = on ? 10 : 11;
+            QVERIFY(shown == chartAt(hour, before) || shown == chartAt(hour, after));
+        }
     }
 
     void refusedDateGetsAMessageAndNoChart() {

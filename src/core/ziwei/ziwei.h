@@ -88,6 +88,11 @@ std::string refusalMessage(ZiweiRefusal refusal);
 /// Checks the request, asks the Chinese calendar for the facts and computes the chart.
 ZiweiResult computeZiweiChart(const ZiweiRequest &request);
 
+/// The request with a clock time inside mainland China's 1986-1991 summer time turned into
+/// standard Beijing time (one hour earlier; the date may move back a day). `note` (GBK) gets the
+/// line that says so, or stays empty when nothing changed (other times, impossible dates).
+ZiweiRequest withoutSummerTime(const ZiweiRequest &request, std::string *note = nullptr);
+
 /// Checks the parts of a request that need no calendar (date exists and lies in range, hour,
 /// minute, level, detail).
 ZiweiRefusal checkZiweiRequest(const ZiweiRequest &request);

@@ -1,6 +1,7 @@
 // Requests from the outside: checking them and taking the calendar facts from the Chinese calendar.
 #include "ziwei/ziwei.h"
 
+#include "calendar/birth_moment.h"
 #include "calendar/chinese_calendar.h"
 
 namespace divuza::ziwei {
@@ -49,6 +50,30 @@ ZiweiResult computeZiweiChart(const ZiweiRequest &request) {
         lunar.year, lunar.month, lunar.day, lunar.leap, {pillars.year, pillars.month, pillars.day, pillars.hour}};
     result.chart = computeZiweiChart(request, facts);
     return result;
+}
+
+ZiweiRequest withoutSummerTime(const ZiweiRequest &request, std::string *note) {
+    if (note)
+        note->clear();
+    if (checkZiweiRequest(request) != ZiweiRefusal::None)
+        return request; // refused as it stands
+    const calendar::DateTime clock{request.year, request.month, request.day, request.hour, request.minute, 0};
+    calendar::MomentOptions options;
+    options.summerTime = true;
+    const calendar::BirthMoment m = calendar::resolveBirthMoment(clock, options);
+    if (!m.summerTime)
+        return request;
+    ZiweiRequest r = request;
+    r.year = m.beijing.year;
+    r.month = m.beijing.month;
+    r.day = m.beijing.day;
+    r.hour = m.beijing.hour;
+    r.minute = m.beijing.minute;
+    if (note) {
+        const calendar::MomentNotes n = calendar::momentNotes(m, false);
+        *note = n.summerTime + "（" + n.moments + "）";
+    }
+    return r;
 }
 
 } // namespace divuza::ziwei

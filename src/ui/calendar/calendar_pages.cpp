@@ -88,22 +88,11 @@ void buildChartOptions(MainWindow &w) {
         {"选择框八字时辰不详", "时辰不详", "选择框时辰不详", "只排年、月、日三柱"},
     };
     for (const auto &m : mirrors) {
-        auto *source = w.findChild<QCheckBox *>(QString::fromUtf8(m.source));
-        if (!source)
-            continue;
-        auto *box = new QCheckBox(QString::fromUtf8(m.text), page);
-        box->setObjectName(QString::fromUtf8(m.name));
-        box->setToolTip(QString::fromUtf8(m.tip));
-        auto sync = [box, source] {
-            const QSignalBlocker block(box);
-            box->setChecked(source->isChecked());
-            box->setEnabled(source->isEnabled());
-        };
-        sync();
-        QObject::connect(source, &QCheckBox::toggled, box, sync);
-        QObject::connect(w.babyPage(), &BabyPage::momentOptionsChanged, box, sync);
-        QObject::connect(box, &QCheckBox::clicked, source, [source](bool on) { source->setChecked(on); });
-        row->addWidget(box);
+        if (QCheckBox *box = mirrorMomentOption(w, m.source, QString::fromUtf8(m.text), page)) {
+            box->setObjectName(QString::fromUtf8(m.name));
+            box->setToolTip(QString::fromUtf8(m.tip));
+            row->addWidget(box);
+        }
     }
     row->addStretch(1);
     static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
@@ -237,6 +226,23 @@ void buildFortuneTool(MainWindow &w) {
 }
 
 } // namespace
+
+QCheckBox *mirrorMomentOption(MainWindow &w, const char *sourceName, const QString &text, QWidget *parent) {
+    auto *source = w.findChild<QCheckBox *>(QString::fromUtf8(sourceName));
+    if (!source || !w.babyPage())
+        return nullptr;
+    auto *box = new QCheckBox(text, parent);
+    auto sync = [box, source] {
+        const QSignalBlocker block(box);
+        box->setChecked(source->isChecked());
+        box->setEnabled(source->isEnabled());
+    };
+    sync();
+    QObject::connect(source, &QCheckBox::toggled, box, sync);
+    QObject::connect(w.babyPage(), &BabyPage::momentOptionsChanged, box, sync);
+    QObject::connect(box, &QCheckBox::clicked, source, [source](bool on) { source->setChecked(on); });
+    return box;
+}
 
 BirthBoxes readBirthBoxes(const MainWindow &w) {
     BirthBoxes b;

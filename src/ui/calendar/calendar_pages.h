@@ -7,6 +7,9 @@
 
 #include <optional>
 
+class QCheckBox;
+class QWidget;
+
 namespace divuza::ui {
 
 class MainWindow;
@@ -29,6 +32,9 @@ struct BirthBoxes {
     bool trueSolarWithoutPlace = false; ///< true solar time ticked, but no longitude that reads
 };
 BirthBoxes readBirthBoxes(const MainWindow &window);
+/// A check box that mirrors one of the baby page's moment options ("选择框夏令时" …) both ways;
+/// nullptr when the window has no such option.
+QCheckBox *mirrorMomentOption(MainWindow &window, const char *sourceName, const QString &text, QWidget *parent);
 /// The chart request of the boxes (texts in GBK).
 calendar::ChartRequest chartRequestOf(const BirthBoxes &boxes);
 

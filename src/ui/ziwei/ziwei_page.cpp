@@ -1,10 +1,12 @@
 // Page "8紫微排盘": the Ziwei chart of a birth date and hour, drawn as text in a CJK monospace font.
+#include "ui/calendar/calendar_pages.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/pages.h"
 #include "ui/widgets/text.h"
 
 #include "ziwei/ziwei.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
@@ -89,7 +91,9 @@ void buildZiweiPage(MainWindow &window) {
     chart->setAcceptRichText(false);
     chart->setLineWrapMode(QTextEdit::NoWrap);
     chart->setFont(chartFont());
-    row->addWidget(chart, 1);
+    auto *left = new QVBoxLayout;
+    left->addWidget(chart, 1);
+    row->addLayout(left, 1);
 
     auto *group = new QGroupBox(page);
     group->setObjectName(QStringLiteral("分组框16"));
@@ -119,6 +123,16 @@ void buildZiweiPage(MainWindow &window) {
     sexRow->addWidget(male);
     sexRow->addWidget(female);
     form->addLayout(sexRow);
+    // The baby page's summer-time option, shared: a clock hour of 1986-1991 summer time is
+    // charted as Beijing standard time.
+    // Under the chart, so that the form keeps its height.
+    QCheckBox *summerTime = mirrorMomentOption(
+        window, "选择框夏令时", QStringLiteral("1986–1991年夏令时期间出生的，按北京时间减去1小时排盘"), page);
+    if (summerTime) {
+        summerTime->setObjectName(QStringLiteral("选择框紫微夏令时"));
+        summerTime->setToolTip(QStringLiteral("与宝宝信息页的夏令时选项相同"));
+        left->addWidget(summerTime);
+    }
 
     static const char *const levels[4] = {"完整盘(90颗星) ", "常见盘(66颗星) ", "简盘(35颗星) ", "极简盘(30颗星) "};
     static const char *const details[4] = {"辅曜星等  ", "正曜星等 ", "增长生十二运", "忽略 "};
@@ -143,10 +157,15 @@ void buildZiweiPage(MainWindow &window) {
         r.female = female->isChecked();
         r.chartLevel = chosenLevel(levelGroup);
         r.starDetail = chosenLevel(detailGroup);
+        std::string note;
+        if (summerTime && summerTime->isChecked())
+            r = ziwei::withoutSummerTime(r, &note);
         const ziwei::ZiweiResult result = ziwei::computeZiweiChart(r);
         // A refused date gets its reason in the box instead of a chart.
         QString text = result.chart ? fromGbk(ziwei::renderZiweiChart(*result.chart))
                                     : fromGbk(ziwei::refusalMessage(result.refusal));
+        if (result.chart && !note.empty())
+            text.prepend(fromGbk(note) + QLatin1Char('\n'));
         text.remove(QLatin1Char('\r'));
         showChartText(chart, text);
     });
