@@ -91,9 +91,7 @@ void buildZiweiPage(MainWindow &window) {
     chart->setAcceptRichText(false);
     chart->setLineWrapMode(QTextEdit::NoWrap);
     chart->setFont(chartFont());
-    auto *left = new QVBoxLayout;
-    left->addWidget(chart, 1);
-    row->addLayout(left, 1);
+    row->addWidget(chart, 1);
 
     auto *group = new QGroupBox(page);
     group->setObjectName(QStringLiteral("分组框16"));
@@ -125,14 +123,18 @@ void buildZiweiPage(MainWindow &window) {
     form->addLayout(sexRow);
     // The baby page's summer-time option, shared: a clock hour of 1986-1991 summer time is
     // charted as Beijing standard time.
-    // Under the chart, so that the form keeps its height.
-    QCheckBox *summerTime = mirrorMomentOption(
-        window, "选择框夏令时", QStringLiteral("1986–1991年夏令时期间出生的，按北京时间减去1小时排盘"), page);
+    QCheckBox *summerTime = mirrorMomentOption(window, "选择框夏令时", QStringLiteral("夏令时减1小时"), group);
     if (summerTime) {
         summerTime->setObjectName(QStringLiteral("选择框紫微夏令时"));
-        summerTime->setToolTip(QStringLiteral("与宝宝信息页的夏令时选项相同"));
-        left->addWidget(summerTime);
+        summerTime->setToolTip(QStringLiteral("1986–1991年夏令时期间出生的，按北京时间减去1小时排盘"
+                                              "（与宝宝信息页的夏令时选项相同）"));
+        form->addWidget(summerTime);
     }
+    // The button right under the birth moment: the detail choices below may need scrolling on
+    // a small screen, the button never does.
+    auto *ok = new QPushButton(QStringLiteral("确定"), group);
+    ok->setObjectName(QStringLiteral("确定"));
+    form->addWidget(ok);
 
     static const char *const levels[4] = {"完整盘(90颗星) ", "常见盘(66颗星) ", "简盘(35颗星) ", "极简盘(30颗星) "};
     static const char *const details[4] = {"辅曜星等  ", "正曜星等 ", "增长生十二运", "忽略 "};
@@ -141,9 +143,6 @@ void buildZiweiPage(MainWindow &window) {
     form->addWidget(levelGroup);
     form->addWidget(detailGroup);
 
-    auto *ok = new QPushButton(QStringLiteral("确定"), group);
-    ok->setObjectName(QStringLiteral("确定"));
-    form->addWidget(ok);
     form->addStretch(1);
     row->addWidget(group, 0);
 
