@@ -1,4 +1,6 @@
+#include "ui/lists/favourites_window.h"
 #include "ui/lists/filter_windows.h"
+#include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
@@ -6,13 +8,17 @@
 #include "app/program_state.h"
 #include "generation/engine.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace divuza;
@@ -147,6 +153,25 @@ private slots:
         const auto all = lists::runSuperFilter(*w.database(), gbk(QStringLiteral("李")), {}).rows;
         QCOMPARE(super->list()->names()->rowCount(), static_cast<int>(all.size()));
         QVERIFY(!all.empty());
+
+        // "批量加入自选" with the favourites window open: the window lists the names at once.
+        FavouritesWindow *favourites = NameActions::of(w)->openFavourites();
+        const int before = favourites->list()->count();
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                if (QAbstractButton *ok = box->button(QMessageBox::Ok); ok && box->button(QMessageBox::Cancel))
+                    ok->click(); // the question before a batch
+                else
+                    box->accept();
+            }
+        });
+        closer.start(20);
+        QSignalSpy added(super, &SuperFilterWindow::batchFinished);
+        super->findChild<QPushButton *>(QStringLiteral("批量加入自选"))->click();
+        QVERIFY(added.wait(10000));
+        QCOMPARE(favourites->list()->count(), before + static_cast<int>(all.size()));
+        favourites->close();
         super->close();
         auspicious->close();
     }

@@ -354,6 +354,7 @@ SuperFilterWindow::SuperFilterWindow(NameActions &actions, QWidget *parent)
             return;
         batch_->setEnabled(true);
         batch_->setText(u("批量加入自选"));
+        actions_.favouritesChanged(); // an open favourites window shows the names just added
         QMessageBox::information(this, u("特别提示"), u("批量加入自选成功　　"));
         emit batchFinished();
     });
@@ -706,6 +707,7 @@ AuspiciousFilterWindow::AuspiciousFilterWindow(NameActions &actions, QWidget *pa
             return;
         batch_->setEnabled(true);
         batch_->setText(u("筛选结果批量加入 【自选列表】"));
+        actions_.favouritesChanged(); // an open favourites window shows the names just added
         QMessageBox::information(this, u("特别提示"), u("批量加入自选成功　　"));
         emit batchFinished();
     });

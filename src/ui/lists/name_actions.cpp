@@ -211,9 +211,13 @@ bool NameActions::addFavourite(const QString &fullName, bool confirm, QWidget *f
     if (confirm)
         QMessageBox::information(parent, QStringLiteral("提示"),
                                  QStringLiteral("名字  ") + name + QStringLiteral("  加入成功！"));
+    favouritesChanged();
+    return true;
+}
+
+void NameActions::favouritesChanged() {
     if (favourites_)
         favourites_->refill();
-    return true;
 }
 
 FavouritesWindow *NameActions::openFavourites() {

@@ -53,6 +53,8 @@ public:
     /// Messages go over `from`, the window the user acted in (the main window when null).
     bool addFavourite(const QString &fullName, bool confirm, QWidget *from = nullptr);
     FavouritesWindow *openFavourites();
+    /// Refills the favourites window, when it is open, after favourites were added elsewhere.
+    void favouritesChanged();
     void copyName(const QString &name, QWidget *from = nullptr);
     /// Opens the browser on the same-name search; `checkOnline` first tests the connection.
     void searchName(const QString &name, bool checkOnline);
