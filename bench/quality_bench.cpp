@@ -3,6 +3,8 @@
 #include "numerology/pools.h"
 #include "quality/name_quality.h"
 
+#include "random_names.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -12,22 +14,6 @@
 using namespace divuza;
 
 namespace {
-
-std::vector<std::string> randomNames(size_t count) {
-    const char *surnames[] = {"李", "王", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
-    const std::string_view pools[] = {numerology::characterPool(numerology::Pool::Boys),
-                                      numerology::characterPool(numerology::Pool::Girls)};
-    std::mt19937 rng(42);
-    std::vector<std::string> names;
-    names.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        const std::string_view pool = pools[i % 2];
-        std::uniform_int_distribution<size_t> pick(0, pool.size() / 2 - 1);
-        names.push_back(std::string(surnames[rng() % 10]) + std::string(pool.substr(2 * pick(rng), 2)) +
-                        std::string(pool.substr(2 * pick(rng), 2)));
-    }
-    return names;
-}
 
 void BM_CheckName(benchmark::State &state) {
     const auto names = randomNames(1000000);

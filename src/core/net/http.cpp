@@ -167,6 +167,27 @@ HttpResponse perform(CURL *curl, const UrlParts &url, const HttpOptions &options
     return std::move(t.response);
 }
 
+/// A libcurl handle for a valid address, cleaned up when it goes out of scope.
+struct EasyHandle {
+    CURL *curl = nullptr;
+    UrlParts parts;
+    std::string error; ///< why there is no handle
+    explicit EasyHandle(std::string_view url) : parts(splitUrl(url)) {
+        if (!parts.valid)
+            error = "网址无效";
+        else if (!lib().error.empty())
+            error = lib().error;
+        else if (!(curl = lib().easy_init()))
+            error = "无法建立网络连接";
+    }
+    ~EasyHandle() {
+        if (curl)
+            lib().easy_cleanup(curl);
+    }
+    EasyHandle(const EasyHandle &) = delete;
+    EasyHandle &operator=(const EasyHandle &) = delete;
+};
+
 } // namespace
 
 HttpResponse httpRequest(std::string_view url, std::string_view method, std::string &extraHeaders,
@@ -177,20 +198,13 @@ HttpResponse httpRequest(std::string_view url, std::string_view method, std::str
         failed.error = "不支持的请求方法";
         return failed;
     }
-    const UrlParts parts = splitUrl(url);
-    if (!parts.valid) {
-        failed.error = "网址无效";
+    EasyHandle easy(url);
+    if (!easy.curl) {
+        failed.error = easy.error;
         return failed;
     }
-    if (!lib().error.empty()) {
-        failed.error = lib().error;
-        return failed;
-    }
-    CURL *curl = lib().easy_init();
-    if (!curl) {
-        failed.error = "无法建立网络连接";
-        return failed;
-    }
+    CURL *curl = easy.curl;
+    const UrlParts &parts = easy.parts;
     extraHeaders = completeRequestHeaders(url, post ? "POST" : "GET", extraHeaders, body);
     Slist headers;
     for (std::size_t at = 0; at < extraHeaders.size();) {
@@ -220,7 +234,6 @@ HttpResponse httpRequest(std::string_view url, std::string_view method, std::str
     if (!cookie.empty())
         lib().easy_setopt(curl, CURLOPT_COOKIE, cookie.c_str());
     HttpResponse response = perform(curl, parts, options);
-    lib().easy_cleanup(curl);
     storeCookies(parts.host, response.headers);
     return response;
 }
@@ -238,47 +251,29 @@ HttpResponse httpRequestText(std::string_view url, std::string_view method, std:
 }
 
 HttpResponse httpGet(std::string_view url, const HttpOptions &options) {
-    HttpResponse failed;
-    const UrlParts parts = splitUrl(url);
-    if (!parts.valid) {
-        failed.error = "网址无效";
-        return failed;
-    }
-    if (!lib().error.empty()) {
-        failed.error = lib().error;
-        return failed;
-    }
-    CURL *curl = lib().easy_init();
-    if (!curl) {
-        failed.error = "无法建立网络连接";
+    EasyHandle easy(url);
+    if (!easy.curl) {
+        HttpResponse failed;
+        failed.error = easy.error;
         return failed;
     }
     Slist headers;
     headers.add("Accept: */*");
-    lib().easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
-    lib().easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
-    HttpResponse response = perform(curl, parts, options);
-    lib().easy_cleanup(curl);
-    return response;
+    lib().easy_setopt(easy.curl, CURLOPT_HTTPHEADER, headers.list);
+    lib().easy_setopt(easy.curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+    return perform(easy.curl, easy.parts, options);
 }
 
 bool hostReachable(std::string_view url, long timeoutMs, const std::atomic<bool> *cancel) {
-    const UrlParts parts = splitUrl(url);
-    if (!parts.valid)
-        return false;
-    if (!lib().error.empty())
-        return false;
-    CURL *curl = lib().easy_init();
-    if (!curl)
+    EasyHandle easy(url);
+    if (!easy.curl)
         return false;
     HttpOptions options;
     options.connectTimeoutMs = timeoutMs;
     options.totalTimeoutMs = timeoutMs;
     options.cancel = cancel;
-    lib().easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
-    const HttpResponse r = perform(curl, parts, options);
-    lib().easy_cleanup(curl);
-    return r.ok();
+    lib().easy_setopt(easy.curl, CURLOPT_CONNECT_ONLY, 1L);
+    return perform(easy.curl, easy.parts, options).ok();
 }
 
 std::vector<std::pair<std::string, std::string>> cookiesFor(std::string_view host) {

@@ -98,18 +98,6 @@ template <typename W> W *openWindow(QPointer<W> &slot, MainWindow &window, QWidg
     return slot;
 }
 
-/// Adds the names of a batch for a few milliseconds; commits and ends the batch after the last.
-void runBatchSlices(QTimer *timer, std::unique_ptr<lists::FavouriteBatch> &batch) {
-    QElapsedTimer clock;
-    clock.start();
-    while (batch && clock.elapsed() < 30)
-        if (!batch->next()) {
-            batch->commit();
-            batch.reset();
-            timer->stop();
-        }
-}
-
 std::vector<std::string> listedNames(const NameListView *list) {
     std::vector<std::string> names;
     const auto *m = list->names();
@@ -119,6 +107,50 @@ std::vector<std::string> listedNames(const NameListView *list) {
 }
 
 } // namespace
+
+FavouriteBatchRunner::FavouriteBatchRunner(NameActions &actions, QPushButton *button, const NameListView *list)
+    : actions_(actions), button_(button), list_(list), idleText_(button->text()) {
+    connect(button_, &QPushButton::clicked, this, &FavouriteBatchRunner::start);
+    connect(&timer_, &QTimer::timeout, this, &FavouriteBatchRunner::slice);
+}
+
+FavouriteBatchRunner::~FavouriteBatchRunner() {
+    if (batch_)
+        batch_->commit();
+}
+
+void FavouriteBatchRunner::start() {
+    db::Database *db = actions_.window().database();
+    if (!db || batch_ ||
+        !confirmed(button_->window(), u("将所有筛选结果加入自选，建议筛选好后再执行，否则将导致自选列表名字太多")))
+        return;
+    button_->setEnabled(false);
+    button_->setText(u("加入中..."));
+    batch_ = std::make_unique<lists::FavouriteBatch>(*db, actions_.window().startResult().dataFolder,
+                                                     listedNames(list_), gbkOrEmpty(actions_.currentSurname()),
+                                                     app::surnameOriginText());
+    timer_.start(0);
+}
+
+void FavouriteBatchRunner::slice() {
+    // Names for a few milliseconds at a time, so the window stays responsive.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30)
+        if (!batch_->next()) {
+            batch_->commit();
+            batch_.reset();
+            timer_.stop();
+            break;
+        }
+    if (batch_)
+        return;
+    button_->setEnabled(true);
+    button_->setText(idleText_);
+    actions_.favouritesChanged(); // an open favourites window shows the names just added
+    QMessageBox::information(button_->window(), u("特别提示"), u("批量加入自选成功　　"));
+    emit finished();
+}
 
 SuperFilterWindow *openSuperFilter(MainWindow &window, QWidget *opener) {
     return openWindow(superWindow(), window, opener);
@@ -266,7 +298,7 @@ lists::ElementFilters ElementFilterGroup::settings() const {
 // ---------------------------------------------------------------------------------------------
 
 SuperFilterWindow::SuperFilterWindow(NameActions &actions, QWidget *parent)
-    : QWidget(parent, Qt::Window), actions_(actions), pass_(new FilterPass(this)), batchTimer_(new QTimer(this)) {
+    : QWidget(parent, Qt::Window), actions_(actions), pass_(new FilterPass(this)) {
     setObjectName(u("超级筛选"));
     setWindowTitle(u("超级筛选"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -315,7 +347,7 @@ SuperFilterWindow::SuperFilterWindow(NameActions &actions, QWidget *parent)
     auto *buttons = new QHBoxLayout();
     run_ = button(this, buttons, "确定");
     QPushButton *stop = button(this, buttons, "停止");
-    batch_ = button(this, buttons, "批量加入自选");
+    QPushButton *batch = button(this, buttons, "批量加入自选");
     QPushButton *drop = button(this, buttons, "删除数据库中已生成的所有名字");
     QPushButton *sheet = button(this, buttons, "导出(电子表格)");
     QPushButton *text = button(this, buttons, "导出(文本文件)");
@@ -326,7 +358,8 @@ SuperFilterWindow::SuperFilterWindow(NameActions &actions, QWidget *parent)
 
     connect(run_, &QPushButton::clicked, this, &SuperFilterWindow::runSuperFilter);
     connect(stop, &QPushButton::clicked, this, [] { app::cancelFlag() = true; });
-    connect(batch_, &QPushButton::clicked, this, &SuperFilterWindow::addAllToFavourites);
+    batch_ = std::make_unique<FavouriteBatchRunner>(actions_, batch, list_);
+    connect(batch_.get(), &FavouriteBatchRunner::finished, this, &SuperFilterWindow::batchFinished);
     connect(drop, &QPushButton::clicked, this, &SuperFilterWindow::deleteSurnameNames);
     connect(sheet, &QPushButton::clicked, this, [this] { actions_.exportListCsv(list_); });
     connect(text, &QPushButton::clicked, this, [this] { actions_.exportListText(list_); });
@@ -348,22 +381,10 @@ SuperFilterWindow::SuperFilterWindow(NameActions &actions, QWidget *parent)
                     .arg(list_->names()->rowCount()));
         emit passFinished();
     };
-    connect(batchTimer_, &QTimer::timeout, this, [this] {
-        runBatchSlices(batchTimer_, favourites_);
-        if (favourites_)
-            return;
-        batch_->setEnabled(true);
-        batch_->setText(u("批量加入自选"));
-        actions_.favouritesChanged(); // an open favourites window shows the names just added
-        QMessageBox::information(this, u("特别提示"), u("批量加入自选成功　　"));
-        emit batchFinished();
-    });
 }
 
 SuperFilterWindow::~SuperFilterWindow() {
     app::cancelFlag() = true;
-    if (favourites_)
-        favourites_->commit();
 }
 
 QWidget *SuperFilterWindow::buildStrokePage() {
@@ -573,19 +594,6 @@ void SuperFilterWindow::runSuperFilter() {
     });
 }
 
-void SuperFilterWindow::addAllToFavourites() {
-    db::Database *db = actions_.window().database();
-    if (!db || favourites_ ||
-        !confirmed(this, u("将所有筛选结果加入自选，建议筛选好后再执行，否则将导致自选列表名字太多")))
-        return;
-    batch_->setEnabled(false);
-    batch_->setText(u("加入中..."));
-    favourites_ =
-        std::make_unique<lists::FavouriteBatch>(*db, actions_.window().startResult().dataFolder, listedNames(list_),
-                                                gbkOrEmpty(actions_.currentSurname()), app::surnameOriginText());
-    batchTimer_->start(0);
-}
-
 void SuperFilterWindow::deleteSurnameNames() {
     db::Database *db = actions_.window().database();
     const QString surname = actions_.currentSurname();
@@ -608,7 +616,7 @@ void SuperFilterWindow::closeEvent(QCloseEvent *event) {
 // ---------------------------------------------------------------------------------------------
 
 AuspiciousFilterWindow::AuspiciousFilterWindow(NameActions &actions, QWidget *parent)
-    : QWidget(parent, Qt::Window), actions_(actions), pass_(new FilterPass(this)), batchTimer_(new QTimer(this)) {
+    : QWidget(parent, Qt::Window), actions_(actions), pass_(new FilterPass(this)) {
     setObjectName(u("超吉筛选"));
     const QString surname = actions_.currentSurname();
     setWindowTitle(u("超吉筛选     （姓氏<") + surname + u(">属性为<") +
@@ -676,7 +684,7 @@ AuspiciousFilterWindow::AuspiciousFilterWindow(NameActions &actions, QWidget *pa
     buttons->addStretch();
     run_ = button(this, buttons, "超[吉]筛选");
     QPushButton *stop = button(this, buttons, "停止");
-    batch_ = button(this, buttons, "筛选结果批量加入 【自选列表】");
+    QPushButton *batch = button(this, buttons, "筛选结果批量加入 【自选列表】");
     QPushButton *sheet = button(this, buttons, "导出(电子表格)");
     QPushButton *text = button(this, buttons, "导出(文本文件)");
     layout->addLayout(buttons);
@@ -685,7 +693,8 @@ AuspiciousFilterWindow::AuspiciousFilterWindow(NameActions &actions, QWidget *pa
 
     connect(run_, &QPushButton::clicked, this, &AuspiciousFilterWindow::runAuspiciousFilter);
     connect(stop, &QPushButton::clicked, this, [] { app::cancelFlag() = true; });
-    connect(batch_, &QPushButton::clicked, this, &AuspiciousFilterWindow::addAllToFavourites);
+    batch_ = std::make_unique<FavouriteBatchRunner>(actions_, batch, list_);
+    connect(batch_.get(), &FavouriteBatchRunner::finished, this, &AuspiciousFilterWindow::batchFinished);
     connect(sheet, &QPushButton::clicked, this, [this] { actions_.exportListCsv(list_); });
     connect(text, &QPushButton::clicked, this, [this] { actions_.exportListText(list_); });
     actions_.attachList(list_, NameActions::Source::Attributes);
@@ -701,22 +710,10 @@ AuspiciousFilterWindow::AuspiciousFilterWindow(NameActions &actions, QWidget *pa
         status_->setText(outcome.refusal ? fromGbk(*outcome.refusal) : outcome.cancelled ? u("已停止") : QString());
         emit passFinished();
     };
-    connect(batchTimer_, &QTimer::timeout, this, [this] {
-        runBatchSlices(batchTimer_, favourites_);
-        if (favourites_)
-            return;
-        batch_->setEnabled(true);
-        batch_->setText(u("筛选结果批量加入 【自选列表】"));
-        actions_.favouritesChanged(); // an open favourites window shows the names just added
-        QMessageBox::information(this, u("特别提示"), u("批量加入自选成功　　"));
-        emit batchFinished();
-    });
 }
 
 AuspiciousFilterWindow::~AuspiciousFilterWindow() {
     app::cancelFlag() = true;
-    if (favourites_)
-        favourites_->commit();
 }
 
 std::optional<lists::AuspiciousSettings> AuspiciousFilterWindow::settings() {
@@ -745,19 +742,6 @@ void AuspiciousFilterWindow::runAuspiciousFilter() {
                                          const lists::PassingRow &onRow, const std::function<void(int)> &onExamined) {
         return lists::runAuspiciousFilter(db, surname, s, cancel, onRow, onExamined);
     });
-}
-
-void AuspiciousFilterWindow::addAllToFavourites() {
-    db::Database *db = actions_.window().database();
-    if (!db || favourites_ ||
-        !confirmed(this, u("将所有筛选结果加入自选，建议筛选好后再执行，否则将导致自选列表名字太多")))
-        return;
-    batch_->setEnabled(false);
-    batch_->setText(u("加入中..."));
-    favourites_ =
-        std::make_unique<lists::FavouriteBatch>(*db, actions_.window().startResult().dataFolder, listedNames(list_),
-                                                gbkOrEmpty(actions_.currentSurname()), app::surnameOriginText());
-    batchTimer_->start(0);
 }
 
 QDialog *AuspiciousFilterWindow::openPicker(int box) {

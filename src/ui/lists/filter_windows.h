@@ -5,6 +5,7 @@
 #include "lists/filters.h"
 
 #include <QDialog>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
@@ -23,7 +24,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTimer;
 class QTreeWidget;
 
 namespace divuza::ui {
@@ -92,6 +92,30 @@ private:
     QCheckBox *boxes_[4][5];
 };
 
+/// "批量加入自选" of a filter window: after its question, adds the names of the list to the
+/// favourites a few milliseconds at a time (the button says "加入中..." meanwhile), then says so
+/// and refills an open favourites window. What was added is committed when it goes.
+class FavouriteBatchRunner : public QObject {
+    Q_OBJECT
+public:
+    FavouriteBatchRunner(NameActions &actions, QPushButton *button, const NameListView *list);
+    ~FavouriteBatchRunner() override;
+    void start();
+
+signals:
+    void finished();
+
+private:
+    void slice();
+
+    NameActions &actions_;
+    QPushButton *button_;
+    const NameListView *list_;
+    QString idleText_;
+    QTimer timer_;
+    std::unique_ptr<lists::FavouriteBatch> batch_;
+};
+
 class SuperFilterWindow : public QWidget {
     Q_OBJECT
 public:
@@ -102,8 +126,7 @@ public:
     std::optional<lists::SuperFilterSettings> settings();
     /// "确定": clears the list and starts a pass.
     void runSuperFilter();
-    /// "批量加入自选" and "删除数据库中已生成的所有名字", each after its question.
-    void addAllToFavourites();
+    /// "删除数据库中已生成的所有名字", after its question.
     void deleteSurnameNames();
 
     NameListView *list() const { return list_; }
@@ -148,10 +171,9 @@ private:
     QLineEdit *secondText_, *thirdText_;
     NameListView *list_;
     QLabel *status_;
-    QPushButton *run_, *batch_;
+    QPushButton *run_;
     FilterPass *pass_;
-    QTimer *batchTimer_;
-    std::unique_ptr<lists::FavouriteBatch> favourites_;
+    std::unique_ptr<FavouriteBatchRunner> batch_; // commits what it added when the window goes
 };
 
 class AuspiciousFilterWindow : public QWidget {
@@ -163,7 +185,6 @@ public:
     std::optional<lists::AuspiciousSettings> settings();
     /// "超[吉]筛选": clears the list and the counter and starts a pass.
     void runAuspiciousFilter();
-    void addAllToFavourites();
     /// Opens a picker for box 0..5 (天格, 人格, 地格, 外格, 总格, 三才), window-modal.
     QDialog *openPicker(int box);
 
@@ -187,10 +208,9 @@ private:
     NameListView *list_;
     QLabel *counter_;
     QLabel *status_;
-    QPushButton *run_, *batch_;
+    QPushButton *run_;
     FilterPass *pass_;
-    QTimer *batchTimer_;
-    std::unique_ptr<lists::FavouriteBatch> favourites_;
+    std::unique_ptr<FavouriteBatchRunner> batch_; // commits what it added when the window goes
 };
 
 /// A picker: the 81 numbers with their "N81" texts, or the 125 three-talent rows of "SC", each
