@@ -1,4 +1,5 @@
 #include "calendar/birth_moment.h"
+#include "calendar/lunar_clock.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,25 +16,8 @@ const SummerPeriod kSummerPeriods[] = {
 };
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr long kDay = 86400;
 constexpr long kTermMargin = 15 * 60;
 constexpr long kHourMargin = 5 * 60;
-
-long secondsOf(const DateTime &t) {
-    return daysSince1901(t.year, t.month, t.day) * kDay + t.hour * 3600L + t.minute * 60L + t.second;
-}
-
-DateTime fromSeconds(long s) {
-    long days = s >= 0 ? s / kDay : -((-s + kDay - 1) / kDay);
-    long rest = s - days * kDay;
-    const GregorianDate d = dateFromDays1901(days);
-    return DateTime{d.year,
-                    d.month,
-                    d.day,
-                    static_cast<int>(rest / 3600),
-                    static_cast<int>(rest / 60 % 60),
-                    static_cast<int>(rest % 60)};
-}
 
 std::string two(int v) {
     char b[8];
@@ -95,9 +79,9 @@ bool inSummerTime(const DateTime &clock) {
         if (p.year != clock.year)
             continue;
         // Clock times read one hour ahead: the period runs from start+1h to end+1h on the clock.
-        const long c = secondsOf(clock);
-        const long from = secondsOf(DateTime{p.year, p.startMonth, p.startDay, p.startHour, 0, 0}) + 3600;
-        const long to = secondsOf(DateTime{p.year, p.endMonth, p.endDay, p.endHour, 0, 0}) + 3600;
+        const long long c = secondsOf(clock);
+        const long long from = secondsOf(DateTime{p.year, p.startMonth, p.startDay, p.startHour, 0, 0}) + 3600;
+        const long long to = secondsOf(DateTime{p.year, p.endMonth, p.endDay, p.endHour, 0, 0}) + 3600;
         return c >= from && c < to;
     }
     return false;
@@ -120,11 +104,11 @@ double equationOfTime(const DateTime &beijing) {
 }
 
 DateTime addSeconds(const DateTime &t, long seconds) {
-    return fromSeconds(secondsOf(t) + seconds);
+    return momentOfSeconds(secondsOf(t) + seconds);
 }
 
 long secondsBetween(const DateTime &a, const DateTime &b) {
-    return secondsOf(b) - secondsOf(a);
+    return static_cast<long>(secondsOf(b) - secondsOf(a));
 }
 
 std::string momentText(const DateTime &t, bool withTime, bool seconds) {
