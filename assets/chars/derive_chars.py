@@ -205,16 +205,79 @@ def single_surnames():
 SURNAMES_WRITTEN_AS_FIRST_CANDIDATE = set('万丰云叶广')
 
 
+def load_name_forms():
+    """name_forms.tsv: the form decided for each character with several candidates."""
+    out = {}
+    for line in (HERE / 'name_forms.tsv').read_text(encoding='utf-8').splitlines():
+        if line and not line.startswith('#'):
+            ch, form, _why = line.split('\t')
+            out[ch] = form
+    return out
+
+
+NAME_FORMS = load_name_forms()
+
+
 def name_form(ch, st, surnames):
-    """The traditional form a character takes in names: OpenCC's first GBK candidate, except that a
-    character which is itself a candidate (a traditional character too) and a surname stays itself
-    (范 not 範, 于 not 於, 余 not 餘), unless listed in SURNAMES_WRITTEN_AS_FIRST_CANDIDATE."""
+    """The traditional form a character takes in names: the decision of name_forms.tsv where there
+    is one; else OpenCC's first GBK candidate, except that a character which is itself a candidate
+    (a traditional character too) and a surname stays itself (范 not 範, 于 not 於, 余 not 餘),
+    unless listed in SURNAMES_WRITTEN_AS_FIRST_CANDIDATE."""
     cands = [c for c in st.get(ch, []) if gbk_ok(c)]
     if ch in KANGXI_FIXED:  # fixed Kangxi rows (干 11) keep the form they were fixed with
         return cands[0] if cands else ch
+    if ch in NAME_FORMS:
+        assert NAME_FORMS[ch] in cands, (ch, NAME_FORMS[ch], cands)
+        return NAME_FORMS[ch]
     if not cands or (ch in cands and ch in surnames and ch not in SURNAMES_WRITTEN_AS_FIRST_CANDIDATE):
         return ch
     return cands[0]
+
+
+def explained_characters():
+    """The characters of assets/dictionary/name_characters.tsv."""
+    path = ROOT / 'assets' / 'dictionary' / 'name_characters.tsv'
+    return {line.split('\t')[0] for line in path.read_text(encoding='utf-8').splitlines()
+            if line and not line.startswith('#')}
+
+
+# Radicals that give their element outright (kRSUnicode numbers): 金/钅, 木, 艸/艹, 水/氵, 火/灬, 土.
+ELEMENT_RADICALS = {'167': '金', '75': '木', '140': '木', '85': '水', '86': '火', '32': '土'}
+
+
+def initial_of(reading):
+    plain = ''.join(c for c in unicodedata.normalize('NFD', reading) if c.isalpha())
+    for two in ('zh', 'ch', 'sh'):
+        if plain.startswith(two):
+            return two
+    return plain[:1] if plain[:1] not in ('a', 'e', 'i', 'o', 'u', 'y', 'w', '') else '-'
+
+
+def infer_elements(chars, members, u):
+    """The class cnchar-info's own data gives by the usual two steps of name practice: a character
+    with one of the element radicals takes its element (each holds for 90-97 % of cnchar-info's
+    characters of that radical); any other takes the class most of cnchar-info's characters with the
+    same initial consonant have (唇音 b p m f 水, 舌音 d t n l 火, g k j q 木, 齿音 z c s sh r x 金,
+    zero initial 土 ...). Returns {char: (element, 'radical X' | 'initial y')}."""
+    by_initial = defaultdict(lambda: defaultdict(int))
+    for ch, els in members.items():
+        mandarin = u.get(ch, {}).get('kMandarin', '').split()
+        if len(els) == 1 and mandarin:
+            by_initial[initial_of(mandarin[0])][els[0]] += 1
+    out = {}
+    for ch in chars:
+        d = u.get(ch, {})
+        radical = d.get('kRSUnicode', '').split()[0].split('.')[0].rstrip("'") if d.get('kRSUnicode') else ''
+        if radical in ELEMENT_RADICALS:
+            out[ch] = (ELEMENT_RADICALS[radical], f'radical {radical}')
+            continue
+        first = readings_of(ch, d)
+        if first:
+            ini = initial_of(first[0])
+            counts = by_initial.get(ini)
+            if counts:
+                out[ch] = (max(counts, key=counts.get), f'initial {ini}')
+    return out
 
 
 def read_chars(path):
@@ -287,6 +350,11 @@ def main():
     for p in sorted((ROOT / 'assets' / 'numerology' / 'pools').glob('*.txt')):
         pools.extend(read_chars(p))
     surnames = read_chars(HERE / 'surnames.txt')
+    name_chars = set(pools) | set(surnames) | surname_table | explained_characters()
+    undecided = sorted(ch for ch in name_chars if len([c for c in st.get(ch, []) if gbk_ok(c)]) > 1
+                       and ch not in NAME_FORMS and ch not in KANGXI_FIXED)
+    if undecided:
+        sys.exit('name_forms.tsv: decide the traditional form of ' + ''.join(undecided))
     coverage = set(gb2312_hanzi()) | set(pools) | set(surnames) | set(''.join(KANGXI_WHOLE_LISTS.values()))
     coverage |= set(KANGXI_FIXED) | set(KANGXI_EXAMPLES)
     lists = defaultdict(set)
@@ -336,6 +404,15 @@ def main():
                 members[ch] = [el]
     for ch, els in ELEMENT_FIXED.items():
         members[ch] = els
+    # Name characters cnchar-info leaves without a class get one by the rule its own classes follow.
+    inferred = infer_elements(sorted(c for c in name_chars if c in known and c not in members), members, u)
+    with open(HERE / 'elements_inferred.tsv', 'w', encoding='utf-8') as f:
+        f.write('# Surname, pool and explained characters that cnchar-info leaves without a five-element class,\n'
+                '# classed by the rule its own classes follow (see infer_elements in derive_chars.py):\n'
+                '# character<TAB>element<TAB>by (radical or the initial of the first reading)\n')
+        for ch, (el, why) in inferred.items():
+            f.write(f'{ch}\t{el}\t{why}\n')
+            members[ch] = [el]
     strokes = {r[0]: int(r[4]) for r in rows}
     with open(HERE / 'elements.tsv', 'w', encoding='utf-8') as f:
         f.write('# ElementLists: element<TAB>characters, in lookup order. npm cnchar-info@3.2.6 (MIT); '

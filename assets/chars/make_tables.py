@@ -2,7 +2,8 @@
 """Generates the tables compiled into the core from the derived and authored files:
   src/core/numerology/character_tables.inc  <- zidian.tsv, traditional.tsv, kangxi_lists.tsv,
                                                elements.tsv, surname_readings.tsv,
-                                               given_name_readings.tsv (this folder)
+                                               given_name_readings.tsv, word_readings.tsv
+                                               (this folder)
   src/core/numerology/pools.inc             <- assets/numerology/pools/*.txt
   src/core/numerology/three_talent.inc      <- assets/numerology/sancai.tsv
 The .inc files hold UTF-8 literals; the core is compiled with GB18030 literals, so they become GBK.
@@ -69,7 +70,21 @@ def character_tables():
     out += ['};', '// Given-name readings that differ from the first reading, in ascending GBK code.',
             'const GivenNameReading kGivenNameReadings[] = {']
     out += [f'    {{{lit(ch)}, {lit(r)}}},' for ch, r in given]
-    out += ['};', '']
+    words = sorted(rows(HERE / 'word_readings.tsv'), key=lambda r: r[0].encode('gbk'))
+    for w, r in words:
+        assert len(w.encode('gbk')) == 4 and len(r.split()) == 2, (w, r)
+    out += ['};', '// Two-character words read as words (CC-CEDICT), in ascending GBK code: the words, four bytes each,',
+            '// and their readings, each syllable followed by one space, ended by a NUL, in the same order.',
+            'constexpr char kWordReadingKeys[] =']
+    keys = ''.join(w for w, _ in words)
+    out += [f'    {lit(keys[i:i + 40])}' for i in range(0, len(keys), 40)]
+    out[-1] += ';'
+    out += ['constexpr char kWordReadingTexts[] =']
+    texts = [r + ' ' for _, r in words]
+    for i in range(0, len(texts), 8):
+        out.append('    ' + ' '.join(lit(t, ending=chr(92) + '0') for t in texts[i:i + 8]))
+    out[-1] += ';'
+    out += [f'constexpr size_t kWordReadingCount = {len(words)};', '']
     (OUT / 'character_tables.inc').write_text('\n'.join(out), encoding='utf-8')
 
 

@@ -9,10 +9,17 @@ Classes of the three effects (jx1, jx2, jx3):
   基础运 (人格 with 地格): 相生 either way or 比和 吉; 人克地 平; 地克人 凶.
   成功运 (人格 with 天格): 相生 either way or 比和 吉; 人克天 平; 天克人 凶.
   人际关系 (both pairs): no 克 吉; one 克 平; two 克 凶.
+The configuration's own class (吉, 平, 凶) comes from ../numerology/sancai.tsv, and the texts agree
+with it: a 平 configuration without a restraint (天人比和 with nothing feeding 人格) has 成功运 平; a
+凶 configuration whose talents do not restrain one another grades no effect above 平 and says that
+the relations are smooth but the configuration is not among the favourable ones.
 Columns: title, yy, content, jcy, jx1, cgy, jx2, rjgx, jx3, xg. In content, {jx} stands for the
 configuration's class, filled in when the table is built.
 """
 import sys
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
 
 E = '木火土金水'
 SHENG = {'木': '火', '火': '土', '土': '金', '金': '水', '水': '木'}
@@ -40,10 +47,41 @@ def rel(a, b):
     return 'keed'           # b 克 a
 
 
+def min_grade(g):
+    """A grade no better than 平."""
+    return '凶' if g == '凶' else '平'
+
+
 def verb(a, b):
     r = rel(a, b)
     return {'same': f'{a}{b}比和', 'sheng': f'{a}生{b}', 'shenged': f'{b}生{a}',
             'ke': f'{a}克{b}', 'keed': f'{b}克{a}'}[r]
+
+
+def pair_phrase(upper, lower, a, b):
+    """The relation of two neighbouring grids, named by position so no clause repeats."""
+    r = rel(a, b)
+    if r == 'same':
+        return f'{upper[0]}{lower[0]}比和'
+    if r == 'sheng':
+        return f'{upper}生{lower}'
+    if r == 'shenged':
+        return f'{lower}生{upper}'
+    if r == 'ke':
+        return f'{upper}克{lower}'
+    return f'{lower}克{upper}'
+
+
+def classes():
+    out = {}
+    for line in (HERE.parent / 'numerology' / 'sancai.tsv').read_text(encoding='utf-8').splitlines():
+        if line and not line.startswith('#'):
+            title, cls = line.split('\t')
+            out[title] = cls
+    return out
+
+
+CLASSES = classes()
 
 
 def row(t, r, d):
@@ -52,6 +90,9 @@ def row(t, r, d):
     jx1 = {'sheng': '吉', 'same': '吉', 'shenged': '吉', 'keed': '平', 'ke': '凶'}[rd]
     kes = [p for p in (tr, rd) if p in ('ke', 'keed')]
     jx3 = ['吉', '平', '凶'][len(kes)]
+    cls = CLASSES[t + r + d]
+    smooth_but_unfavourable = cls == '凶' and not kes
+    no_support = cls == '平' and not kes  # 天人比和 and 地格 does not feed 人格
 
     cgy = {
         'sheng': '天格生助人格，易得长辈与上司的提携，努力容易见到成效，成功之路较为顺畅。',
@@ -76,6 +117,14 @@ def row(t, r, d):
     else:
         rjgx = '与长辈、上级相处尚好，与晚辈、部属或家人之间易生摩擦，宜多体谅、少苛求。'
 
+    if no_support:
+        jx2 = '平'
+        cgy = '天格与人格五行相同，同气而无生扶，成功须靠自身长期积累，进展较缓。'
+    if smooth_but_unfavourable:
+        capped = '但此配置不在传统的吉配之列，此项只作平论。'
+        jx1, jx2, jx3 = (min_grade(x) for x in (jx1, jx2, jx3))
+        jcy, cgy, rjgx = (x[:-1] + '；' + capped for x in (jcy, cgy, rjgx))
+
     xg = NATURE[r]
     if tr == 'ke':
         xg += '受天格所克，常有压抑之感，宜培养自信。'
@@ -88,13 +137,21 @@ def row(t, r, d):
     if not kes and 'sheng' in (tr, rd):
         xg += '三才相生，心态积极，性情安定。'
 
-    yy = f'天格{t}、人格{r}、地格{d}：{verb(t, r)}，{verb(r, d)}，'
-    yy += {0: '上下和顺，', 1: '一处相克，', 2: '上下相克，'}[len(kes)]
-    yy += {('吉', '吉'): '根基稳固而成功顺畅。', ('吉', '平'): '成功有望而根基稍弱。',
-           ('吉', '凶'): '虽有助力而根基不稳。', ('平', '吉'): '根基稳固而成功较迟。',
-           ('平', '平'): '凡事须靠自身努力。', ('平', '凶'): '根基不稳，须防变动。',
-           ('凶', '吉'): '根基稳固而成功受阻。', ('凶', '平'): '成功受阻，基础一般。',
-           ('凶', '凶'): '成功与根基皆受阻。'}[(jx2, jx1)]
+    yy = f'天格{t}、人格{r}、地格{d}：{pair_phrase("天格", "人格", t, r)}，{pair_phrase("人格", "地格", r, d)}，'
+    if smooth_but_unfavourable:
+        yy += '各格之间虽无相克，但不在传统的吉配之列，属凶配，宜以五格数理补足。'
+    elif no_support:
+        yy += '天人同气而地格不来生扶，吉凶参半，成功须靠自身积累。'
+    else:
+        yy += {0: '上下和顺，', 1: '一处相克，', 2: '上下相克，'}[len(kes)]
+        if cls == '吉' and kes:
+            yy = yy[:-len('一处相克，')] + '人格得天格生扶而能制地格，'
+        yy += {('吉', '吉'): '根基稳固而成功顺畅', ('吉', '平'): '成功有望而根基稍弱',
+               ('吉', '凶'): '虽有助力而根基不稳', ('平', '吉'): '根基稳固而成功较迟',
+               ('平', '平'): '凡事须靠自身努力', ('平', '凶'): '根基不稳，须防变动',
+               ('凶', '吉'): '根基稳固而成功受阻', ('凶', '平'): '成功受阻，基础一般',
+               ('凶', '凶'): '成功与根基皆受阻'}[(jx2, jx1)]
+        yy += {'吉': '，属吉配。', '平': '，吉凶参半。', '凶': '，属凶配。'}[cls]
 
     td = rel(t, d)
     tdtext = {'same': f'天格与地格同属{t}，首尾呼应，格局较为整齐。',
@@ -126,10 +183,10 @@ def row(t, r, d):
               2: '财运波动较大，宜保守理财，防范意外支出。'}[len(kes)]
     points = [
         f'三才配置为天格{t}、人格{r}、地格{d}。天格代表祖上与长辈，人格代表自身，地格代表家庭与晚辈。',
-        f'天格与人格：{verb(t, r)}，' + {'sheng': '长辈与上级之气生扶自身。', 'same': '自身与长辈同气相连。',
+        f'天格与人格：{pair_phrase("天格", "人格", t, r)}，' + {'sheng': '长辈与上级之气生扶自身。', 'same': '自身与长辈同气相连。',
                                     'shenged': '自身之气生扶长辈与上级。', 'keed': '自身之气克制长辈与上级之位。',
                                     'ke': '长辈与上级之位克制自身。'}[tr],
-        f'人格与地格：{verb(r, d)}，' + {'sheng': '家庭与晚辈之气生扶自身。', 'same': '自身与家庭同气相连。',
+        f'人格与地格：{pair_phrase("人格", "地格", r, d)}，' + {'sheng': '家庭与晚辈之气生扶自身。', 'same': '自身与家庭同气相连。',
                                     'shenged': '自身之气生扶家庭与晚辈。', 'keed': '自身之气克制家庭与晚辈之位。',
                                     'ke': '家庭与晚辈之位克制自身。'}[rd],
         f'天格与地格：{tdtext}',

@@ -74,6 +74,12 @@ TEST(PinyinOf, GivenNamesTakeTheirNameReading) {
         {"陈澎", "陈", "chén péng "},       {"李焘", "李", "lǐ tāo "},     {"何朝阳", "何", "hé zhāo yáng "},
         {"赵晟", "赵", "zhào shèng "},      {"单长", "单", "shàn cháng "}, {"长孙兴", "长孙", "zhǎng sūn xīng "},
         {"朝明", "朝", "cháo míng "}, // the surname keeps its own reading
+        // surnames and given names as people read them, and given names that are words
+        {"罗贯中", "罗", "luó guàn zhōng "}, {"华罗庚", "华", "huà luó gēng "},  {"卓文君", "卓", "zhuó wén jūn "},
+        {"李重阳", "李", "lǐ chóng yáng "},   {"王重光", "王", "wáng chóng guāng "}, {"李焯", "李", "lǐ zhuō "},
+        {"佴明", "佴", "nài míng "},          {"訾明", "訾", "zǐ míng "},          {"葛优", "葛", "gě yōu "},
+        {"诸葛亮", "诸葛", "zhū gě liàng "}, {"蔚然", "蔚", "yù rán "},          {"李重", "李", "lǐ zhòng "},
+        {"李重山", "李", "lǐ zhòng shān "}, // not a word: the character's own reading
     };
     for (const Case &c : cases)
         EXPECT_EQ(namePinyin(c.name, c.surname), c.pinyin) << c.name;
@@ -82,6 +88,12 @@ TEST(PinyinOf, GivenNamesTakeTheirNameReading) {
     EXPECT_EQ(givenNameReading("明"), "");
     EXPECT_EQ(givenNameReading("a"), "");
     EXPECT_EQ(givenNamePinyin("长明x"), "cháng míng ");
+    EXPECT_STREQ(wordReading("重阳"), "chóng yáng ");
+    EXPECT_EQ(wordReading("明轩"), nullptr);
+    EXPECT_EQ(wordReading("重"), nullptr);
+    EXPECT_EQ(nameReadingOf("罗"), "luó");
+    EXPECT_EQ(nameReadingOf("明"), "míng");
+    EXPECT_EQ(nameReadingOf("a"), "");
 }
 
 TEST(Strokes, WrittenAndKangxi) {
@@ -115,12 +127,15 @@ TEST(Strokes, KangxiCountOfTheTraditionalFormUsedInNames) {
         {"谷", "谷", 7},  {"家", "家", 10}, {"志", "志", 7},  {"才", "才", 4},  {"千", "千", 3},  {"松", "松", 8},
         {"冬", "冬", 5},  {"秋", "秋", 9},  {"俊", "俊", 9},  {"合", "合", 6},  {"云", "雲", 12}, {"轩", "軒", 10},
         {"张", "張", 11}, {"钟", "鍾", 17}, {"万", "萬", 15}, {"叶", "葉", 15},
+        // the sense names use: 风采, 远征, 乡里, 杰出, 岩石 (not 採 12, 徵 15, 裏 13, 傑 12, 巖 23)
+        {"采", "采", 8},  {"征", "征", 8},  {"里", "里", 7},  {"杰", "杰", 8},  {"岩", "岩", 8},
+        {"胜", "勝", 12}, {"发", "發", 12}, {"涌", "湧", 13},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(kangxiStrokes(c.piece), c.kangxi) << c.piece;
         EXPECT_EQ(traditionalForm(c.piece), c.traditional) << c.piece;
     }
-    EXPECT_EQ(kangxiStrokeString("周杰伦"), "8-12-10");
+    EXPECT_EQ(kangxiStrokeString("周杰伦"), "8-8-10");
 }
 
 TEST(Strokes, WholeListsOfOneAndTwo) {

@@ -88,8 +88,8 @@ TEST(ThreeTalent, ClassTable) {
         byTitle[title] = cls;
     }
     EXPECT_EQ(byTitle.size(), 125u);
-    EXPECT_EQ(counts["吉"], 30);
-    EXPECT_EQ(counts["平"], 9);
+    EXPECT_EQ(counts["吉"], 26);
+    EXPECT_EQ(counts["平"], 13);
     EXPECT_EQ(counts["凶"], 86);
     struct Case {
         const char *title, *cls;

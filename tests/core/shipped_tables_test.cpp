@@ -3,14 +3,20 @@
 #include "app/embedded_assets.h"
 #include "app/packed_data.h"
 #include "db/database.h"
+#include "lists/filters.h"
 #include "numerology/characters.h"
 #include "numerology/grids.h"
+#include "numerology/pools.h"
+#include "tools/surname_origin.h"
 #include "test_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 
 using namespace divuza;
 using namespace divuza::numerology;
@@ -57,4 +63,71 @@ TEST_F(ShippedTables, ThreeTalentClassesMatchTheScore) {
     ASSERT_EQ(rows.size(), 125u);
     for (const auto &r : rows)
         EXPECT_EQ(r.text(1), numerology::threeTalentClass(r.text(0))) << r.text(0);
+}
+
+// Every row's texts say what its class says: 26 吉, 13 平, 86 凶; the favourable rows are exactly the
+// auspicious filter's initial list; a 吉 row grades no effect 凶, a 平 or 凶 row grades at least one
+// effect below 吉, the verdict line names the class, and no clause of it repeats.
+TEST_F(ShippedTables, ThreeTalentTextsAgreeWithTheirClass) {
+    const auto rows = db->query("SELECT \"title\", \"yy\", \"jx\", \"content\", \"jx1\", \"jx2\", \"jx3\" FROM \"SC\"");
+    ASSERT_EQ(rows.size(), 125u);
+    std::map<std::string, int> counts;
+    std::set<std::string> favourable;
+    const std::map<std::string, std::string> verdict = {{"吉", "属吉配"}, {"平", "吉凶参半"}, {"凶", "属凶配"}};
+    for (const auto &r : rows) {
+        const std::string title = r.text(0), yy = r.text(1), jx = r.text(2), content = r.text(3);
+        const std::string effects[] = {r.text(4), r.text(5), r.text(6)};
+        ++counts[jx];
+        if (jx != "凶")
+            favourable.insert(title);
+        ASSERT_TRUE(verdict.count(jx)) << title;
+        EXPECT_NE(yy.find(verdict.at(jx)), std::string::npos) << title << " " << yy;
+        EXPECT_NE(content.find("属" + jx), std::string::npos) << title;
+        const int good = static_cast<int>(std::count(std::begin(effects), std::end(effects), std::string("吉")));
+        const int bad = static_cast<int>(std::count(std::begin(effects), std::end(effects), std::string("凶")));
+        if (jx == "吉") {
+            EXPECT_EQ(bad, 0) << title;
+        } else {
+            EXPECT_LT(good, 3) << title;
+        }
+        if (yy.find("克") == std::string::npos && jx == "凶") {
+            EXPECT_EQ(good, 0) << title; // smooth relations, yet not a favourable configuration
+        }
+        std::set<std::string> clauses;
+        const std::string comma = "，";
+        for (size_t at = yy.find("：") + 2, next; at < yy.size(); at = next + comma.size()) {
+            next = yy.find(comma, at);
+            if (next == std::string::npos)
+                next = yy.size();
+            EXPECT_TRUE(clauses.insert(yy.substr(at, next - at)).second) << title << " " << yy;
+        }
+    }
+    EXPECT_EQ(counts["吉"], 26);
+    EXPECT_EQ(counts["平"], 13);
+    EXPECT_EQ(counts["凶"], 86);
+    std::set<std::string> initial;
+    std::stringstream list(lists::kInitialThreeTalentList);
+    for (std::string item; std::getline(list, item, ',');)
+        initial.insert(item);
+    EXPECT_EQ(favourable, initial);
+}
+
+// Every surname of the surname table and every pool character has a five-element class, so no
+// stored row reads "-水-木".
+TEST_F(ShippedTables, SurnamesAndPoolCharactersHaveAnElement) {
+    std::vector<std::string> missing;
+    for (const std::string &surname : tools::listedSurnames(*db))
+        for (const auto &piece : splitCharacters(surname))
+            if (elementOf(piece).empty())
+                missing.push_back(piece);
+    for (const Pool pool : {Pool::Boys, Pool::Girls, Pool::StarBoys, Pool::StarGirls}) {
+        const std::string_view chars = characterPool(pool);
+        for (size_t i = 0; i + 1 < chars.size(); i += 2)
+            if (elementOf(chars.substr(i, 2)).empty())
+                missing.emplace_back(chars.substr(i, 2));
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " without an element, first " << missing.front();
+    EXPECT_EQ(elementOf("钱"), "金");
+    EXPECT_EQ(elementOf("吕"), "火");
+    EXPECT_EQ(elementOf("卞"), "水");
 }

@@ -1,7 +1,9 @@
 #include "numerology/characters.h"
 #include "text/gbk_text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -339,6 +341,60 @@ const char *findSurnameReading(std::string_view surname) {
 
 } // namespace
 
+namespace {
+
+// Two-character words read as words: the keys are sorted GBK bytes, so a name is found by a
+// binary search on its four bytes; the readings are found through offsets made once.
+struct WordReadingIndex {
+    std::vector<uint32_t> keys;
+    std::vector<uint32_t> offsets;
+    WordReadingIndex() {
+        keys.reserve(kWordReadingCount);
+        offsets.reserve(kWordReadingCount);
+        for (size_t i = 0; i < kWordReadingCount; ++i)
+            keys.push_back(keyOf(std::string_view(kWordReadingKeys + 4 * i, 4)));
+        for (size_t at = 0; offsets.size() < kWordReadingCount; at += std::strlen(kWordReadingTexts + at) + 1)
+            offsets.push_back(static_cast<uint32_t>(at));
+    }
+    static uint32_t keyOf(std::string_view w) {
+        return uint32_t(byteAt(w, 0)) << 24 | uint32_t(byteAt(w, 1)) << 16 | uint32_t(byteAt(w, 2)) << 8 |
+               uint32_t(byteAt(w, 3));
+    }
+};
+
+} // namespace
+
+const char *wordReading(std::string_view word) {
+    if (word.size() != 4 || byteAt(word, 0) < 0x81 || byteAt(word, 2) < 0x81)
+        return nullptr;
+    static const WordReadingIndex index;
+    const uint32_t key = WordReadingIndex::keyOf(word);
+    const auto it = std::lower_bound(index.keys.begin(), index.keys.end(), key);
+    if (it == index.keys.end() || *it != key)
+        return nullptr;
+    return kWordReadingTexts + index.offsets[static_cast<size_t>(it - index.keys.begin())];
+}
+
+namespace {
+
+void appendGivenNamePinyin(std::string &out, std::string_view given) {
+    if (const char *word = wordReading(given))
+        out += word;
+    else
+        appendPinyin(out, given, true);
+}
+
+} // namespace
+
+std::string nameReadingOf(std::string_view piece) {
+    if (std::string given = givenNameReading(piece); !given.empty())
+        return given;
+    std::string first = pinyinOf(piece);
+    if (!first.empty())
+        first.pop_back();
+    return first;
+}
+
 std::string surnameReading(std::string_view surname) {
     const char *reading = findSurnameReading(surname);
     if (!reading)
@@ -363,7 +419,7 @@ std::string namePinyin(std::string_view fullName, std::string_view surname) {
             (out += reading) += ' ';
         else
             appendPinyin(out, sur, false);
-        appendPinyin(out, name.substr(sur.size()), true);
+        appendGivenNamePinyin(out, name.substr(sur.size()));
         return out;
     }
     appendPinyin(out, name, false);

@@ -54,11 +54,20 @@ std::string surnameReading(std::string_view surname);
 /// first reading; empty otherwise.
 std::string givenNameReading(std::string_view piece);
 
+/// The reading of a two-character word that is read as a word rather than character by character
+/// (重阳 "chóng yáng "), each syllable followed by one space; null for any other text.
+const char *wordReading(std::string_view word);
+
+/// The reading a character takes in names: its given-name reading, else its first reading (no
+/// trailing space); empty when unknown.
+std::string nameReadingOf(std::string_view piece);
+
 /// pinyinOf with the given-name reading of every character that has one.
 std::string givenNamePinyin(std::string_view text);
 
 /// The reading of a full name: the surname part by surnameReading where it has one, the given
-/// name by givenNamePinyin (a name that does not begin with the surname is read by pinyinOf).
+/// name as a word when it is a two-character word read as one (wordReading), else by
+/// givenNamePinyin (a name that does not begin with the surname is read by pinyinOf).
 /// This is the reading shown and stored for names.
 std::string namePinyin(std::string_view fullName, std::string_view surname);
 
