@@ -95,16 +95,17 @@ TEST_F(Shipped, ScHasAllConfigurationsWithEffectClassesByTheRule) {
             EXPECT_TRUE(classes.count(r.text(column))) << r.text(0);
     }
     EXPECT_EQ(titles.size(), 125u);
-    // jx1 (人格 with 地格), jx2 (人格 with 天格), jx3 (how many of the two pairs 克).
+    // jx1 (人格 with 地格), jx2 (人格 with 天格), jx3 (how many of the two pairs 克); a 凶 configuration
+    // without a restraint grades no effect above 平.
     struct Case {
         const char *title, *jx1, *jx2, *jx3;
     };
     const Case cases[] = {
         {"土木木", "吉", "平", "平"}, // 比和 below, 人克天 above
         {"金土金", "吉", "吉", "吉"}, // 人生地, 人生天
-        {"火土金", "吉", "吉", "吉"}, // 天生人, 人生地
+        {"火土金", "平", "平", "平"}, // 天生人, 人生地, yet not a favourable configuration: no effect above 平
         {"金木土", "平", "凶", "凶"}, // 天克人, 人克地
-        {"水木水", "吉", "吉", "吉"}, // 水生木 on both sides
+        {"水木水", "平", "平", "平"}, // 水生木 on both sides, yet not favourable
         {"木土木", "凶", "凶", "凶"}, // 木克土 from both sides
     };
     for (const auto &c : cases) {
