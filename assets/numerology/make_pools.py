@@ -60,7 +60,7 @@ def main():
     levels = {ch: int(cells[0]) for ch, cells in table(POOLS / 'char_levels.tsv', 3).items()}
     level3 = table(POOLS / 'level3.tsv', 2)
     sex = table(POOLS / 'character_sex.tsv', 2)
-    excluded = grouped(POOLS / 'excluded.txt')
+    excluded = grouped(POOLS / 'excluded.tsv')
     unsuitable = grouped(ASSETS / 'names' / 'unsuitable_chars.txt')
     explained = table(ASSETS / 'dictionary' / 'name_characters.tsv', 3)
     errors = []
@@ -95,7 +95,7 @@ def main():
             elif ch in unsuitable:
                 errors.append(f'{where} is in unsuitable_chars.txt ({unsuitable[ch]})')
             elif ch in excluded:
-                errors.append(f'{where} is in excluded.txt ({excluded[ch]})')
+                errors.append(f'{where} is in excluded.tsv ({excluded[ch]})')
             else:
                 chosen.append(ch)
         for ch in chosen:

@@ -65,7 +65,7 @@ TEST(Pools, SizesBeginningsDataAndRules) {
     const auto level3 = tableOf("numerology/pools/level3.tsv");
     const auto sex = tableOf("numerology/pools/character_sex.tsv");
     const auto unsuitable = listedCharacters("names/unsuitable_chars.txt");
-    const auto excluded = listedCharacters("numerology/pools/excluded.txt");
+    const auto excluded = listedCharacters("numerology/pools/excluded.tsv");
     std::map<std::string, std::vector<std::string>> explained;
     for (const auto &r : rowsOf(assetText("dictionary/name_characters.tsv")))
         explained[r[0]] = r;
