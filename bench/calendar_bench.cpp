@@ -83,7 +83,7 @@ static void BM_AlmanacEveryDay(benchmark::State &state) {
 BENCHMARK(BM_AlmanacEveryDay)->Unit(benchmark::kMillisecond);
 
 #ifdef DIVUZA_CLI
-// The whole command-line process: `divuza-cli almanac -` reading all 73,414 days, one a line.
+// The whole command-line process: `divuza-cli almanac -` reading all 73,384 days, one a line.
 static void BM_AlmanacCommandEveryDay(benchmark::State &state) {
     const auto dir = std::filesystem::temp_directory_path();
     const std::string input = (dir / "divuza-almanac-days.txt").string();

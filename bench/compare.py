@@ -135,7 +135,7 @@ def main():
     write_lines(almanac_days, [(first + datetime.timedelta(n)).isoformat()
                                for n in range((datetime.date(2100, 12, 31) - first).days + 1)])
     ours = measure([str(cli), 'almanac', '-'], almanac_days, env, args.runs)
-    print(f'almanac - (73,414 days): {ours[0]:.3f} s wall, {ours[1]:.3f} s CPU (goal < 0.2 s)')
+    print(f'almanac - (73,384 days): {ours[0]:.3f} s wall, {ours[1]:.3f} s CPU (goal < 0.2 s)')
 
     # 2. Ziwei charts and name scores, 10,000 from one process each.
     rnd = lcg(20)

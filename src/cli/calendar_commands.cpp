@@ -465,17 +465,20 @@ int cmdConception(const Args &args, Context &ctx) {
 
 const char *const kAlmanacUsage = "almanac YYYY-MM-DD|-|--from 日期 --to 日期 [--good] [--json]  "
                                   "黄道吉日：干支、建除值星、黄道黑道、冲煞（1900-01-31 至 2100-12-31）";
-const char *const kFestivalsUsage = "festivals 年 [--json]     一年的公休节日、传统节日、二十四节气与纪念日（1900-2100）";
-const char *const kYearsUsage = "years [年] [--from 年 --to 年] [--sign 生肖] [--json]  生肖纪年对照表：干支、生肖、纳音、"
-                                "立春时刻、正月初一（1900-2100）";
+const char *const kFestivalsUsage =
+    "festivals 年 [--json]     一年的公休节日、传统节日、二十四节气与纪念日（1900-2100）";
+const char *const kYearsUsage =
+    "years [年] [--from 年 --to 年] [--sign 生肖] [--json]  生肖纪年对照表：干支、生肖、纳音、"
+    "立春时刻、正月初一（1900-2100）";
 
 std::string almanacLine(const cal::DayAlmanac &a, bool json) {
     const std::string date = dateText(a.date.year, a.date.month, a.date.day);
     if (json)
         return "{\"date\":\"" + date + "\",\"干支\":" + jsonString(cal::ganzhiName(a.dayPillar)) +
-               ",\"值星\":" + jsonString(cal::officerName(a.officer)) + ",\"天神\":" +
-               jsonString(cal::spiritName(a.spirit)) + ",\"黄黑道\":" + jsonString(cal::pathName(a.yellowPath)) +
-               ",\"冲\":" + jsonString(cal::clashText(a)) + ",\"煞\":" + jsonString(cal::directionName(a.shaDirection)) +
+               ",\"值星\":" + jsonString(cal::officerName(a.officer)) +
+               ",\"天神\":" + jsonString(cal::spiritName(a.spirit)) +
+               ",\"黄黑道\":" + jsonString(cal::pathName(a.yellowPath)) + ",\"冲\":" + jsonString(cal::clashText(a)) +
+               ",\"煞\":" + jsonString(cal::directionName(a.shaDirection)) +
                ",\"吉日\":" + (a.auspicious ? "true" : "false") + "}\n";
     return date + "\t" + utf8(cal::ganzhiName(a.dayPillar)) + "\t" + utf8(cal::officerName(a.officer)) + "\t" +
            utf8(cal::spiritName(a.spirit)) + "\t" + utf8(cal::pathName(a.yellowPath)) + "\t冲" +
@@ -579,8 +582,8 @@ int cmdYears(const Args &args, Context &ctx) {
     const std::string fromText = optionValue(args, "--from"), toText = optionValue(args, "--to");
     if (single && (!fromText.empty() || !toText.empty()))
         return usageError(ctx, kYearsUsage);
-    for (const auto &[text, year] : {std::pair{single.value_or(fromText), &from},
-                                     std::pair{single.value_or(toText), &to}}) {
+    for (const auto &[text, year] :
+         {std::pair{single.value_or(fromText), &from}, std::pair{single.value_or(toText), &to}}) {
         if (text.empty())
             continue;
         const auto y = yearArgument(ctx, text);
@@ -613,8 +616,8 @@ int cmdYears(const Args &args, Context &ctx) {
                           nayin = cal::nayinName(info.ganzhi), lichun = secondsText(info.lichun),
                           newYear = dateText(info.newYear.year, info.newYear.month, info.newYear.day);
         if (json)
-            out += "{\"year\":" + std::to_string(y) + ",\"干支\":" + jsonString(ganzhi) + ",\"生肖\":" +
-                   jsonString(sign) + ",\"纳音\":" + jsonString(nayin) + ",\"立春\":\"" + lichun +
+            out += "{\"year\":" + std::to_string(y) + ",\"干支\":" + jsonString(ganzhi) +
+                   ",\"生肖\":" + jsonString(sign) + ",\"纳音\":" + jsonString(nayin) + ",\"立春\":\"" + lichun +
                    "\",\"正月初一\":\"" + newYear + "\"}\n";
         else
             out += std::to_string(y) + "\t" + utf8(ganzhi) + "\t" + utf8(sign) + "\t" + utf8(nayin) + "\t" + lichun +

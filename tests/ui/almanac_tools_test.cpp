@@ -23,7 +23,9 @@ template <typename T> T *find(const MainWindow &w, const char *name) {
     return control;
 }
 
-QString label(const MainWindow &w, const char *name) { return find<QLabel>(w, name)->text(); }
+QString label(const MainWindow &w, const char *name) {
+    return find<QLabel>(w, name)->text();
+}
 
 // Clicks a row of a list as a user does.
 void clickRow(QTreeWidget *list, QTreeWidgetItem *row) {

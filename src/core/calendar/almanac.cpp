@@ -32,7 +32,9 @@ const char *const kNayin[30] = {"海中金", "炉中火", "大林木", "路旁�
                                 "山下火", "平地木", "壁上土", "金箔金", "覆灯火", "天河水", "大驿土", "钗钏金",
                                 "桑柘木", "大溪水", "沙中土", "天上火", "石榴木", "大海水"};
 
-int wrap12(int n) { return ((n - 1) % 12 + 12) % 12 + 1; }
+int wrap12(int n) {
+    return ((n - 1) % 12 + 12) % 12 + 1;
+}
 
 bool notAfter(const DateTime &term, int month, int day) {
     return term.month < month || (term.month == month && term.day <= day);
@@ -43,7 +45,7 @@ int monthBranchOfDay(int year, int month, int day) {
     for (int c = 23; c >= 1; c -= 2)
         if (notAfter(termMomentByCalendarOrder(year, c), month, day))
             return wrap12((c - 1) / 2 + 2); // 小寒 丑, 立春 寅 … 大雪 子
-    return 1; // before 小寒: the 子 month of last year's 大雪
+    return 1;                               // before 小寒: the 子 month of last year's 大雪
 }
 
 } // namespace
@@ -75,10 +77,18 @@ bool almanacOf(int year, int month, int day, DayAlmanac &out) {
     return true;
 }
 
-std::string officerName(int officer) { return officer >= 0 && officer < 12 ? kOfficers[officer] : ""; }
-std::string spiritName(int spirit) { return spirit >= 0 && spirit < 12 ? kSpirits[spirit] : ""; }
-std::string pathName(bool yellowPath) { return yellowPath ? "黄道" : "黑道"; }
-std::string directionName(int direction) { return direction >= 0 && direction < 4 ? kDirections[direction] : ""; }
+std::string officerName(int officer) {
+    return officer >= 0 && officer < 12 ? kOfficers[officer] : "";
+}
+std::string spiritName(int spirit) {
+    return spirit >= 0 && spirit < 12 ? kSpirits[spirit] : "";
+}
+std::string pathName(bool yellowPath) {
+    return yellowPath ? "黄道" : "黑道";
+}
+std::string directionName(int direction) {
+    return direction >= 0 && direction < 4 ? kDirections[direction] : "";
+}
 
 std::string clashText(const DayAlmanac &a) {
     if (a.clash == 0)
@@ -97,7 +107,8 @@ std::string verdictText(const DayAlmanac &a) {
 std::vector<DayAlmanac> almanacRange(const GregorianDate &from, const GregorianDate &to, bool goodOnly) {
     std::vector<DayAlmanac> days;
     const GregorianDate &lo = kFirstCalendarDate, &hi = kLastCalendarDate;
-    const long first = std::max(daysSince1901(from.year, from.month, from.day), daysSince1901(lo.year, lo.month, lo.day));
+    const long first =
+        std::max(daysSince1901(from.year, from.month, from.day), daysSince1901(lo.year, lo.month, lo.day));
     const long last = std::min(daysSince1901(to.year, to.month, to.day), daysSince1901(hi.year, hi.month, hi.day));
     for (long n = first; n <= last; ++n) {
         DayAlmanac a;
@@ -107,7 +118,9 @@ std::vector<DayAlmanac> almanacRange(const GregorianDate &from, const GregorianD
     return days;
 }
 
-std::string nayinName(GanzhiIndex pair) { return pair >= 1 && pair <= 60 ? kNayin[(pair - 1) / 2] : ""; }
+std::string nayinName(GanzhiIndex pair) {
+    return pair >= 1 && pair <= 60 ? kNayin[(pair - 1) / 2] : "";
+}
 
 bool yearInfoOf(int year, YearInfo &out) {
     if (year < kFirstLunarYear || year > kLastLunarYear)

@@ -16,22 +16,24 @@ struct DayAlmanac {
     GanzhiIndex yearPillar = 0;  ///< the year by the 立春 day (a year begins on its 立春 date)
     GanzhiIndex monthPillar = 0; ///< the month by the 节 day (a month begins on its 节 date)
     GanzhiIndex dayPillar = 0;
-    int officer = 0;          ///< 0 建 .. 11 闭
-    int spirit = 0;           ///< 0 青龙 .. 11 勾陈
-    bool yellowPath = false;  ///< the spirit is one of the six 黄道 spirits
-    GanzhiIndex clash = 0;    ///< the pair that clashes with the day (冲)
-    int shaDirection = 0;     ///< 0 东, 1 南, 2 西, 3 北
-    bool auspicious = false;  ///< 黄道 and a good officer (除 定 执 危 成 开): 黄道吉日
+    int officer = 0;         ///< 0 建 .. 11 闭
+    int spirit = 0;          ///< 0 青龙 .. 11 勾陈
+    bool yellowPath = false; ///< the spirit is one of the six 黄道 spirits
+    GanzhiIndex clash = 0;   ///< the pair that clashes with the day (冲)
+    int shaDirection = 0;    ///< 0 东, 1 南, 2 西, 3 北
+    bool auspicious = false; ///< 黄道 and a good officer (除 定 执 危 成 开): 黄道吉日
 };
 
 /// The almanac of a day; false outside kFirstCalendarDate .. kLastCalendarDate (and for no such day).
 bool almanacOf(int year, int month, int day, DayAlmanac &out);
-inline bool almanacOf(const GregorianDate &d, DayAlmanac &out) { return almanacOf(d.year, d.month, d.day, out); }
+inline bool almanacOf(const GregorianDate &d, DayAlmanac &out) {
+    return almanacOf(d.year, d.month, d.day, out);
+}
 
-std::string officerName(int officer);       ///< 建 .. 闭; empty outside 0..11
-std::string spiritName(int spirit);         ///< 青龙 .. 勾陈; empty outside 0..11
-std::string pathName(bool yellowPath);      ///< 黄道 or 黑道
-std::string directionName(int direction);   ///< 东 南 西 北; empty outside 0..3
+std::string officerName(int officer);     ///< 建 .. 闭; empty outside 0..11
+std::string spiritName(int spirit);       ///< 青龙 .. 勾陈; empty outside 0..11
+std::string pathName(bool yellowPath);    ///< 黄道 or 黑道
+std::string directionName(int direction); ///< 东 南 西 北; empty outside 0..3
 /// The clash as almanacs print it: the animal and the clashing pair, e.g. 狗(戊戌).
 std::string clashText(const DayAlmanac &a);
 /// The one-line verdict: 黄道吉日, or why the day is not one.

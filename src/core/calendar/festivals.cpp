@@ -28,11 +28,11 @@ struct Fixed {
     int firstYear;
 };
 const Fixed kFixed[] = {
-    {1, 1, "元旦", FestivalKind::PublicHoliday, 1950},  {5, 1, "劳动节", FestivalKind::PublicHoliday, 1950},
+    {1, 1, "元旦", FestivalKind::PublicHoliday, 1950},    {5, 1, "劳动节", FestivalKind::PublicHoliday, 1950},
     {10, 1, "国庆节", FestivalKind::PublicHoliday, 1950}, {3, 8, "妇女节", FestivalKind::Observance, 1950},
-    {3, 12, "植树节", FestivalKind::Observance, 1979},   {5, 4, "青年节", FestivalKind::Observance, 1950},
-    {6, 1, "儿童节", FestivalKind::Observance, 1950},    {7, 1, "建党节", FestivalKind::Observance, 1950},
-    {8, 1, "建军节", FestivalKind::Observance, 1950},    {9, 10, "教师节", FestivalKind::Observance, 1985},
+    {3, 12, "植树节", FestivalKind::Observance, 1979},    {5, 4, "青年节", FestivalKind::Observance, 1950},
+    {6, 1, "儿童节", FestivalKind::Observance, 1950},     {7, 1, "建党节", FestivalKind::Observance, 1950},
+    {8, 1, "建军节", FestivalKind::Observance, 1950},     {9, 10, "教师节", FestivalKind::Observance, 1985},
 };
 
 struct Lunar {
@@ -41,14 +41,17 @@ struct Lunar {
     int holidayFrom; ///< first year as a public holiday; 0 = never
 };
 const Lunar kLunar[] = {
-    {1, 1, "春节", 1950},  {1, 15, "元宵节", 0}, {2, 2, "龙抬头", 0},  {3, 3, "上巳节", 0}, {5, 5, "端午节", 2008},
-    {7, 7, "七夕节", 0},   {7, 15, "中元节", 0}, {8, 15, "中秋节", 2008}, {9, 9, "重阳节", 0}, {10, 1, "寒衣节", 0},
-    {10, 15, "下元节", 0}, {12, 8, "腊八节", 0}, {12, 23, "小年（北方）", 0}, {12, 24, "小年（南方）", 0},
+    {1, 1, "春节", 1950},        {1, 15, "元宵节", 0},        {2, 2, "龙抬头", 0},   {3, 3, "上巳节", 0},
+    {5, 5, "端午节", 2008},      {7, 7, "七夕节", 0},         {7, 15, "中元节", 0},  {8, 15, "中秋节", 2008},
+    {9, 9, "重阳节", 0},         {10, 1, "寒衣节", 0},        {10, 15, "下元节", 0}, {12, 8, "腊八节", 0},
+    {12, 23, "小年（北方）", 0}, {12, 24, "小年（南方）", 0},
 };
 
 constexpr int kQingming = 5; // public term number
 
-GregorianDate dayBefore(const GregorianDate &d) { return dateFromDays1901(daysSince1901(d.year, d.month, d.day) - 1); }
+GregorianDate dayBefore(const GregorianDate &d) {
+    return dateFromDays1901(daysSince1901(d.year, d.month, d.day) - 1);
+}
 
 // The n-th (1-based) given weekday (0 = Sunday) of a month.
 GregorianDate nthWeekday(int year, int month, int weekday, int n) {
@@ -56,7 +59,9 @@ GregorianDate nthWeekday(int year, int month, int weekday, int n) {
     return GregorianDate{year, month, 1 + (weekday - first + 7) % 7 + 7 * (n - 1)};
 }
 
-bool inRange(const GregorianDate &d) { return checkCalendarDate(d.year, d.month, d.day) == DateCheck::Ok; }
+bool inRange(const GregorianDate &d) {
+    return checkCalendarDate(d.year, d.month, d.day) == DateCheck::Ok;
+}
 
 // The lunar festivals of one lunar year that fall in the Gregorian year.
 void addLunarYear(int lunarYear, int year, std::vector<Festival> &out) {
@@ -69,7 +74,8 @@ void addLunarYear(int lunarYear, int year, std::vector<Festival> &out) {
     for (const Lunar &f : kLunar) {
         GregorianDate d;
         if (lunarToSolar(LunarDate{lunarYear, f.month, f.day, false}, d))
-            add(d, f.name, f.holidayFrom && year >= f.holidayFrom ? FestivalKind::PublicHoliday : FestivalKind::Traditional);
+            add(d, f.name,
+                f.holidayFrom && year >= f.holidayFrom ? FestivalKind::PublicHoliday : FestivalKind::Traditional);
     }
     // 除夕: the last day of the lunar year, in the leap 腊月 when the year has one.
     const bool leap12 = leapMonthOf(lunarYear) == 12;

@@ -20,7 +20,7 @@ struct Festival {
     GregorianDate date;
     std::string name; ///< GBK
     FestivalKind kind = FestivalKind::Traditional;
-    DateTime moment;  ///< the term's moment (Beijing time); solar terms only
+    DateTime moment; ///< the term's moment (Beijing time); solar terms only
 };
 
 /// The festivals of a Gregorian year sorted by date (on one date: holidays, traditional festivals,

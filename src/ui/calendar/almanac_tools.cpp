@@ -35,9 +35,15 @@ constexpr int kFestivalTool = 1;
 constexpr int kYearTool = 5;
 const QColor kGoodRed(200, 0, 0);
 
-QDate qdate(const cal::GregorianDate &d) { return QDate(d.year, d.month, d.day); }
-cal::GregorianDate gdate(const QDate &d) { return cal::GregorianDate{d.year(), d.month(), d.day()}; }
-QString gbkText(const std::string &s) { return fromGbk(s); }
+QDate qdate(const cal::GregorianDate &d) {
+    return QDate(d.year, d.month, d.day);
+}
+cal::GregorianDate gdate(const QDate &d) {
+    return cal::GregorianDate{d.year(), d.month(), d.day()};
+}
+QString gbkText(const std::string &s) {
+    return fromGbk(s);
+}
 
 QString lunarText(const cal::LunarDate &l) {
     const cal::LunarDateText t = cal::lunarDateText(l.year, l.month, l.day);
@@ -45,7 +51,9 @@ QString lunarText(const cal::LunarDate &l) {
            QStringLiteral("月") + gbkText(t.day);
 }
 
-QString weekdayText(const QDate &d) { return gbkText(cal::weekdayName(cal::weekdayOf(d.year(), d.month(), d.day()))); }
+QString weekdayText(const QDate &d) {
+    return gbkText(cal::weekdayName(cal::weekdayOf(d.year(), d.month(), d.day())));
+}
 
 // The month view of the tool: the lunar month calendar with 吉 in the corner of every 黄道吉日;
 // with "只看吉日" the other days are dimmed.
@@ -120,8 +128,8 @@ void showDayPanel(QWidget *page, const QDate &date) {
                             gbkText(cal::ganzhiName(a.monthPillar)) + QStringLiteral("月 ") +
                             gbkText(cal::ganzhiName(a.dayPillar)) + QStringLiteral("日"));
     set("标签黄历值星", gbkText(cal::officerName(a.officer)) + QStringLiteral("日"));
-    set("标签黄历天神", gbkText(cal::spiritName(a.spirit)) + QStringLiteral("（") + gbkText(cal::pathName(a.yellowPath)) +
-                            QStringLiteral("）"));
+    set("标签黄历天神", gbkText(cal::spiritName(a.spirit)) + QStringLiteral("（") +
+                            gbkText(cal::pathName(a.yellowPath)) + QStringLiteral("）"));
     set("标签黄历冲煞", QStringLiteral("冲") + gbkText(cal::clashText(a)) + QStringLiteral("煞") +
                             gbkText(cal::directionName(a.shaDirection)));
     set("标签黄历结论", gbkText(cal::verdictText(a)));
@@ -148,11 +156,11 @@ void searchGoodDays(QWidget *page) {
     QList<QTreeWidgetItem *> rows;
     for (const cal::DayAlmanac &d : days) {
         const QDate date = qdate(d.date);
-        auto *row = new QTreeWidgetItem(
-            {date.toString(Qt::ISODate), weekdayText(date), lunarText(d.lunar), gbkText(cal::ganzhiName(d.dayPillar)),
-             gbkText(cal::officerName(d.officer)), gbkText(cal::spiritName(d.spirit)),
-             QStringLiteral("冲") + gbkText(cal::clashText(d)) + QStringLiteral("煞") +
-                 gbkText(cal::directionName(d.shaDirection))});
+        auto *row = new QTreeWidgetItem({date.toString(Qt::ISODate), weekdayText(date), lunarText(d.lunar),
+                                         gbkText(cal::ganzhiName(d.dayPillar)), gbkText(cal::officerName(d.officer)),
+                                         gbkText(cal::spiritName(d.spirit)),
+                                         QStringLiteral("冲") + gbkText(cal::clashText(d)) + QStringLiteral("煞") +
+                                             gbkText(cal::directionName(d.shaDirection))});
         row->setData(0, Qt::UserRole, date);
         rows.append(row);
     }
@@ -187,10 +195,11 @@ void buildAlmanacPage(MainWindow &w) {
                 {"结论：", "标签黄历结论"}};
     for (const auto &r : rows)
         form->addRow(QString::fromUtf8(r.caption), valueLabel(r.name, panel));
-    auto *note = new QLabel(QStringLiteral("黄道吉日：黄道日（青龙、明堂、金匮、天德、玉堂、司命）且值星为除、定、执、危、"
-                                           "成、开之一。月份以节气的“节”所在之日为界。\n宜忌：传统黄历的宜忌条目出自成套的择日规则，"
-                                           "本软件没有完整收录，故不列出。"),
-                            panel);
+    auto *note = new QLabel(
+        QStringLiteral("黄道吉日：黄道日（青龙、明堂、金匮、天德、玉堂、司命）且值星为除、定、执、危、"
+                       "成、开之一。月份以节气的“节”所在之日为界。\n宜忌：传统黄历的宜忌条目出自成套的择日规则，"
+                       "本软件没有完整收录，故不列出。"),
+        panel);
     note->setObjectName(QStringLiteral("标签黄历说明"));
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: #666;"));
@@ -258,12 +267,11 @@ void fillFestivals(QTreeWidget *list, int year) {
     for (const cal::Festival &f : cal::festivalsOfYear(year)) {
         const QDate date = qdate(f.date);
         const bool term = f.kind == cal::FestivalKind::SolarTerm;
-        auto *row = new QTreeWidgetItem({date.toString(Qt::ISODate), weekdayText(date), gbkText(f.name),
-                                         gbkText(cal::festivalKindName(f.kind)),
-                                         term ? QTime(f.moment.hour, f.moment.minute, f.moment.second)
-                                                    .toString(QStringLiteral("HH:mm:ss"))
-                                              : QString(),
-                                         daysFromToday(date)});
+        auto *row = new QTreeWidgetItem(
+            {date.toString(Qt::ISODate), weekdayText(date), gbkText(f.name), gbkText(cal::festivalKindName(f.kind)),
+             term ? QTime(f.moment.hour, f.moment.minute, f.moment.second).toString(QStringLiteral("HH:mm:ss"))
+                  : QString(),
+             daysFromToday(date)});
         row->setData(0, Qt::UserRole, date);
         if (f.kind == cal::FestivalKind::PublicHoliday)
             for (int c = 0; c < row->columnCount(); ++c)
@@ -287,8 +295,9 @@ void buildFestivalPage(MainWindow &w) {
     year->setValue(std::clamp(QDate::currentDate().year(), cal::kFirstLunarYear, cal::kLastLunarYear));
     row->addWidget(new QLabel(QStringLiteral("年份："), page));
     row->addWidget(year);
-    auto *hint = new QLabel(QStringLiteral("公休为中国大陆的法定节日当天（调休安排以每年公布为准）；单击一行，在“黄道吉日”中查看当天。"),
-                            page);
+    auto *hint = new QLabel(
+        QStringLiteral("公休为中国大陆的法定节日当天（调休安排以每年公布为准）；单击一行，在“黄道吉日”中查看当天。"),
+        page);
     hint->setObjectName(QStringLiteral("标签节日说明"));
     hint->setWordWrap(true);
     row->addWidget(hint, 1);
@@ -299,9 +308,8 @@ void buildFestivalPage(MainWindow &w) {
                         page);
     layout->addWidget(list, 1);
     QObject::connect(year, &QSpinBox::valueChanged, list, [list](int y) { fillFestivals(list, y); });
-    QObject::connect(list, &QTreeWidget::itemClicked, &w, [&w](QTreeWidgetItem *item) {
-        showAlmanacDay(w, item->data(0, Qt::UserRole).toDate());
-    });
+    QObject::connect(list, &QTreeWidget::itemClicked, &w,
+                     [&w](QTreeWidgetItem *item) { showAlmanacDay(w, item->data(0, Qt::UserRole).toDate()); });
     fillFestivals(list, year->value());
 }
 
@@ -361,7 +369,8 @@ void searchYears(QWidget *page) {
     }
     list->setCurrentItem(nullptr);
     list->scrollToTop();
-    result->setText(QStringLiteral("属%1的年份共%2个：%3").arg(animal).arg(years.size()).arg(years.join(QStringLiteral("、"))));
+    result->setText(
+        QStringLiteral("属%1的年份共%2个：%3").arg(animal).arg(years.size()).arg(years.join(QStringLiteral("、"))));
 }
 
 void buildYearPage(MainWindow &w) {
@@ -400,22 +409,22 @@ void buildYearPage(MainWindow &w) {
     note->setStyleSheet(QStringLiteral("color: #666;"));
     layout->addWidget(note);
 
-    auto *list = listOf("列表框生肖纪年",
-                        {QStringLiteral("公历年"), QStringLiteral("干支"), QStringLiteral("生肖"), QStringLiteral("纳音"),
-                         QStringLiteral("立春时刻（北京时间）"), QStringLiteral("正月初一"), QString()},
-                        page);
+    auto *list =
+        listOf("列表框生肖纪年",
+               {QStringLiteral("公历年"), QStringLiteral("干支"), QStringLiteral("生肖"), QStringLiteral("纳音"),
+                QStringLiteral("立春时刻（北京时间）"), QStringLiteral("正月初一"), QString()},
+               page);
     QList<QTreeWidgetItem *> rows;
     for (int y = cal::kFirstLunarYear; y <= cal::kLastLunarYear; ++y) {
         cal::YearInfo info;
         if (!cal::yearInfoOf(y, info))
             continue;
         const cal::DateTime &l = info.lichun;
-        auto *item = new QTreeWidgetItem(
-            {QString::number(y), gbkText(cal::ganzhiName(info.ganzhi)), gbkText(cal::zodiacAnimal(info.branch)),
-             gbkText(cal::nayinName(info.ganzhi)),
-             QDateTime(QDate(l.year, l.month, l.day), QTime(l.hour, l.minute, l.second))
-                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-             qdate(info.newYear).toString(Qt::ISODate), QString()});
+        auto *item = new QTreeWidgetItem({QString::number(y), gbkText(cal::ganzhiName(info.ganzhi)),
+                                          gbkText(cal::zodiacAnimal(info.branch)), gbkText(cal::nayinName(info.ganzhi)),
+                                          QDateTime(QDate(l.year, l.month, l.day), QTime(l.hour, l.minute, l.second))
+                                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                          qdate(info.newYear).toString(Qt::ISODate), QString()});
         item->setData(0, Qt::UserRole, y);
         rows.append(item);
     }
