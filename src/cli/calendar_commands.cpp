@@ -471,18 +471,38 @@ const char *const kYearsUsage =
     "years [年] [--from 年 --to 年] [--sign 生肖] [--json]  生肖纪年对照表：干支、生肖、纳音、"
     "立春时刻、正月初一（1900-2100）";
 
+// The UTF-8 words of the almanac lines, converted once: a batch prints tens of thousands of lines.
+struct AlmanacWords {
+    std::string pair[61], officer[12], spirit[12], path[2], clash[61], sha[4];
+    AlmanacWords() {
+        for (int n = 1; n <= 60; ++n) {
+            pair[n] = utf8(cal::ganzhiName(n));
+            cal::DayAlmanac a;
+            a.clash = n;
+            clash[n] = utf8(cal::clashText(a));
+        }
+        for (int i = 0; i < 12; ++i) {
+            officer[i] = utf8(cal::officerName(i));
+            spirit[i] = utf8(cal::spiritName(i));
+        }
+        path[0] = utf8(cal::pathName(false));
+        path[1] = utf8(cal::pathName(true));
+        for (int i = 0; i < 4; ++i)
+            sha[i] = utf8(cal::directionName(i));
+    }
+};
+
 std::string almanacLine(const cal::DayAlmanac &a, bool json) {
+    static const AlmanacWords words;
     const std::string date = dateText(a.date.year, a.date.month, a.date.day);
+    const std::string &pair = words.pair[a.dayPillar], &officer = words.officer[a.officer],
+                      &spirit = words.spirit[a.spirit], &path = words.path[a.yellowPath], &clash = words.clash[a.clash],
+                      &sha = words.sha[a.shaDirection];
     if (json)
-        return "{\"date\":\"" + date + "\",\"干支\":" + jsonString(cal::ganzhiName(a.dayPillar)) +
-               ",\"值星\":" + jsonString(cal::officerName(a.officer)) +
-               ",\"天神\":" + jsonString(cal::spiritName(a.spirit)) +
-               ",\"黄黑道\":" + jsonString(cal::pathName(a.yellowPath)) + ",\"冲\":" + jsonString(cal::clashText(a)) +
-               ",\"煞\":" + jsonString(cal::directionName(a.shaDirection)) +
-               ",\"吉日\":" + (a.auspicious ? "true" : "false") + "}\n";
-    return date + "\t" + utf8(cal::ganzhiName(a.dayPillar)) + "\t" + utf8(cal::officerName(a.officer)) + "\t" +
-           utf8(cal::spiritName(a.spirit)) + "\t" + utf8(cal::pathName(a.yellowPath)) + "\t冲" +
-           utf8(cal::clashText(a)) + "\t煞" + utf8(cal::directionName(a.shaDirection)) + "\t" +
+        return "{\"date\":\"" + date + "\",\"干支\":\"" + pair + "\",\"值星\":\"" + officer + "\",\"天神\":\"" +
+               spirit + "\",\"黄黑道\":\"" + path + "\",\"冲\":\"" + clash + "\",\"煞\":\"" + sha +
+               "\",\"吉日\":" + (a.auspicious ? "true" : "false") + "}\n";
+    return date + "\t" + pair + "\t" + officer + "\t" + spirit + "\t" + path + "\t冲" + clash + "\t煞" + sha + "\t" +
            (a.auspicious ? "黄道吉日" : "非吉日") + "\n";
 }
 

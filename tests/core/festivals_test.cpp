@@ -87,9 +87,10 @@ TEST(Festivals, TermsCarryTheirMomentsAndTheListIsSorted) {
     const auto list = festivalsOfYear(2024);
     int terms = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(daysSince1901(list[i - 1].date.year, list[i - 1].date.month, list[i - 1].date.day),
                       daysSince1901(list[i].date.year, list[i].date.month, list[i].date.day));
+        }
         if (list[i].kind == FestivalKind::SolarTerm) {
             ++terms;
             EXPECT_EQ(list[i].date.day, list[i].moment.day);

@@ -138,6 +138,7 @@ private slots:
         auto *list = find<QTreeWidget>(w, "列表框节日");
         QCOMPARE(year->value(), QDate::currentDate().year());
         QVERIFY(list->topLevelItemCount() > 24);
+        QVERIFY(label(w, "标签节日说明").contains(QStringLiteral("单击")));
         year->setValue(2025);
         QTreeWidgetItem *eve = rowWith(list, 2, QStringLiteral("除夕"));
         QVERIFY(eve);
@@ -178,7 +179,7 @@ private slots:
         QVERIFY(first->text(4).startsWith(QStringLiteral("1900-02-0")));
         QVERIFY(label(w, "标签纪年说明").contains(QStringLiteral("立春")));
 
-        box->setText(QStringLiteral("1988"));
+        box->setText(QStringLiteral("1988年"));
         search->click();
         QCOMPARE(list->currentItem()->text(0), QStringLiteral("1988"));
         QVERIFY(label(w, "标签纪年查找结果").contains(QStringLiteral("戊辰")));

@@ -334,7 +334,10 @@ void searchYears(QWidget *page) {
     auto *result = page->findChild<QLabel *>(QStringLiteral("标签纪年查找结果"));
     const QString text = box->text().trimmed();
     bool isYear = false;
-    const int year = text.toInt(&isYear);
+    QString digits = text;
+    if (digits.endsWith(QStringLiteral("年")))
+        digits.chop(1); // 1988年
+    const int year = digits.toInt(&isYear);
     if (isYear && year >= cal::kFirstLunarYear && year <= cal::kLastLunarYear) {
         QTreeWidgetItem *found = nullptr;
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
