@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -173,21 +174,26 @@ void searchGoodDays(QWidget *page) {
 void buildAlmanacPage(MainWindow &w) {
     QWidget *page = w.toolPage(kAlmanacTool);
     auto *layout = static_cast<QVBoxLayout *>(page->layout());
-    auto *top = new QHBoxLayout();
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    auto *columns = new QHBoxLayout();
     auto *left = new QVBoxLayout();
     auto *calendar = new AlmanacCalendar(page);
     calendar->setObjectName(QStringLiteral("月历黄道吉日"));
-    calendar->setMinimumSize(400, 300);
+    calendar->setLocale(chinese);
+    calendar->setMinimumSize(380, 260); // the tools page is shorter than the lunar clock's window
     left->addWidget(calendar, 1);
     auto *onlyGood = new QCheckBox(QStringLiteral("只看吉日"), page);
     onlyGood->setObjectName(QStringLiteral("选择框只看吉日"));
     onlyGood->setToolTip(QStringLiteral("月历中淡去不是黄道吉日的日子；带“吉”字的是黄道吉日"));
     left->addWidget(onlyGood);
-    top->addLayout(left, 3);
+    columns->addLayout(left, 3);
 
+    // The day panel above the range search, beside the month view.
+    auto *right = new QVBoxLayout();
     auto *panel = new QGroupBox(QStringLiteral("当日黄历"), page);
     panel->setObjectName(QStringLiteral("分组框当日黄历"));
     auto *form = new QFormLayout(panel);
+    form->setVerticalSpacing(3);
     const struct {
         const char *caption, *name;
     } rows[] = {{"公历：", "标签黄历公历"}, {"农历：", "标签黄历农历"}, {"干支：", "标签黄历干支"},
@@ -195,19 +201,16 @@ void buildAlmanacPage(MainWindow &w) {
                 {"结论：", "标签黄历结论"}};
     for (const auto &r : rows)
         form->addRow(QString::fromUtf8(r.caption), valueLabel(r.name, panel));
-    auto *note = new QLabel(
-        QStringLiteral("黄道吉日：黄道日（青龙、明堂、金匮、天德、玉堂、司命）且值星为除、定、执、危、"
-                       "成、开之一。月份以节气的“节”所在之日为界。\n宜忌：传统黄历的宜忌条目出自成套的择日规则，"
-                       "本软件没有完整收录，故不列出。"),
-        panel);
+    auto *note = new QLabel(QStringLiteral("黄道吉日：黄道日且值星为除、定、执、危、成、开；月份从“节”的当天算起。"
+                                           "宜忌条目出自成套的择日规则，本软件没有完整收录，故不列出。"),
+                            panel);
     note->setObjectName(QStringLiteral("标签黄历说明"));
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: #666;"));
     form->addRow(note);
-    top->addWidget(panel, 2);
-    layout->addLayout(top, 3);
+    right->addWidget(panel);
 
-    auto *search = new QGroupBox(QStringLiteral("查找黄道吉日"), page);
+    auto *search = new QGroupBox(QStringLiteral("查找黄道吉日（一次最多一年）"), page);
     search->setObjectName(QStringLiteral("分组框吉日查找"));
     auto *searchLayout = new QVBoxLayout(search);
     auto *range = new QHBoxLayout();
@@ -218,29 +221,33 @@ void buildAlmanacPage(MainWindow &w) {
     for (QDateEdit *e : {from, to}) {
         e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         e->setCalendarPopup(true);
+        e->setLocale(chinese);
         e->setDateRange(qdate(cal::kFirstCalendarDate), qdate(cal::kLastCalendarDate));
     }
     const QDate today = QDate::currentDate();
     from->setDate(today);
-    to->setDate(today.addMonths(1));
+    to->setDate(today.addMonths(3));
     auto *run = new QPushButton(QStringLiteral("查找"), search);
     run->setObjectName(QStringLiteral("查找吉日"));
     range->addWidget(new QLabel(QStringLiteral("从"), search));
-    range->addWidget(from);
+    range->addWidget(from, 1);
     range->addWidget(new QLabel(QStringLiteral("到"), search));
-    range->addWidget(to);
-    range->addWidget(new QLabel(QStringLiteral("的黄道吉日（一次最多一年）"), search));
+    range->addWidget(to, 1);
     range->addWidget(run);
+    searchLayout->addLayout(range);
     auto *result = new QLabel(search);
     result->setObjectName(QStringLiteral("标签吉日查找结果"));
-    range->addWidget(result, 1);
-    searchLayout->addLayout(range);
+    result->setWordWrap(true);
+    searchLayout->addWidget(result);
     auto *list = listOf("列表框吉日",
                         {QStringLiteral("日期"), QStringLiteral("星期"), QStringLiteral("农历"), QStringLiteral("干支"),
                          QStringLiteral("值星"), QStringLiteral("天神"), QStringLiteral("冲煞")},
                         search);
-    searchLayout->addWidget(list);
-    layout->addWidget(search, 2);
+    list->setMinimumHeight(60);
+    searchLayout->addWidget(list, 1);
+    right->addWidget(search, 1);
+    columns->addLayout(right, 2);
+    layout->addLayout(columns, 1);
 
     QObject::connect(calendar, &QCalendarWidget::selectionChanged, page,
                      [page, calendar] { showDayPanel(page, calendar->selectedDate()); });
@@ -282,6 +289,12 @@ void fillFestivals(QTreeWidget *list, int year) {
         rows.append(row);
     }
     list->addTopLevelItems(rows);
+    // In the current year the list opens at the next festival.
+    for (QTreeWidgetItem *row : rows)
+        if (row->data(0, Qt::UserRole).toDate() >= today) {
+            list->scrollToItem(row, QAbstractItemView::PositionAtTop);
+            break;
+        }
 }
 
 void buildFestivalPage(MainWindow &w) {
@@ -434,6 +447,9 @@ void buildYearPage(MainWindow &w) {
     list->addTopLevelItems(rows);
     refreshAges(list, atYear->value());
     layout->addWidget(list, 1);
+    for (QTreeWidgetItem *row : rows)
+        if (row->data(0, Qt::UserRole).toInt() == atYear->value())
+            list->scrollToItem(row, QAbstractItemView::PositionAtCenter); // this year in sight
 
     QObject::connect(find, &QPushButton::clicked, page, [page] { searchYears(page); });
     QObject::connect(box, &QLineEdit::returnPressed, page, [page] { searchYears(page); });
