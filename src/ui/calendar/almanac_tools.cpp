@@ -258,6 +258,7 @@ void buildAlmanacPage(MainWindow &w) {
     });
     calendar->setSelectedDate(today);
     showDayPanel(page, calendar->selectedDate());
+    searchGoodDays(page); // the coming three months, so the list is never empty at first
 }
 
 QString daysFromToday(const QDate &date) {
