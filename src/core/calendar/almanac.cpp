@@ -8,8 +8,8 @@
 // - 冲: the branch six places on (地支六冲), named with the pair six places back in the cycle (its
 //   stem the one the day's stem overcomes, 甲日冲戊); 煞: 申子辰 煞南, 寅午戌 煞北, 亥卯未 煞西,
 //   巳酉丑 煞东 (the 三合 frames).
-// - 黄道吉日: a 黄道 day whose officer is one of 除 定 执 危 成 开 (the 黄道 days with a 吉 officer
-//   of the 建除 rule; 建 满 平 收 are 次, 破 闭 凶).
+// - 黄道吉日: a 黄道 day whose officer is one of 除 定 执 危 成 开, the good officers of the verse
+//   建满平收黑，除危定执黄，成开皆可用，闭破不相当.
 // - 纳音: the sixty-pair 纳音五行 of 《三命通会·论纳音取象》 (甲子乙丑海中金 … 壬戌癸亥大海水).
 // 宜/忌 lists are not given: no published rule set is implemented here in whole.
 #include "calendar/almanac.h"
