@@ -129,6 +129,14 @@ def main():
             line += f'; {len(differ)} dates differ ({differ[0]} .. {differ[-1]})'
     print(line)
 
+    # 1b. The almanac of every day of the calendar (1900-01-31 .. 2100-12-31), one process.
+    first = datetime.date(1900, 1, 31)
+    almanac_days = work / 'almanac_days.txt'
+    write_lines(almanac_days, [(first + datetime.timedelta(n)).isoformat()
+                               for n in range((datetime.date(2100, 12, 31) - first).days + 1)])
+    ours = measure([str(cli), 'almanac', '-'], almanac_days, env, args.runs)
+    print(f'almanac - (73,384 days): {ours[0]:.3f} s wall, {ours[1]:.3f} s CPU (goal < 0.2 s)')
+
     # 2. Ziwei charts and name scores, 10,000 from one process each.
     rnd = lcg(20)
     charts = work / 'charts.txt'

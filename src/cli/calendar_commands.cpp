@@ -1,20 +1,25 @@
 // divuza-cli commands of the Chinese calendar and the birth chart: lunar, pillars, terms, solar,
-// chart, and the child's signs: signs, fortune, conception.
+// chart, the child's signs: signs, fortune, conception, and the almanac tools: almanac, festivals,
+// years.
 // Each reads its inputs from the arguments or, with "-", one input a line from standard input,
 // and prints one tab-separated line per input (UTF-8). A bad input prints an error line to
 // standard error; the others go on, and the exit code is 1.
 #include "cli/commands.h"
 
+#include "calendar/almanac.h"
 #include "calendar/birth_chart.h"
 #include "calendar/birth_moment.h"
 #include "calendar/chinese_calendar.h"
 #include "calendar/cities.h"
+#include "calendar/festivals.h"
+#include "calendar/lunar_clock.h"
 #include "calendar/signs.h"
 #include "text/gbk.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -458,6 +463,190 @@ int cmdConception(const Args &args, Context &ctx) {
     return 0;
 }
 
+const char *const kAlmanacUsage = "almanac YYYY-MM-DD|-|--from 日期 --to 日期 [--good] [--json]  "
+                                  "黄道吉日：干支、建除值星、黄道黑道、冲煞（1900-01-31 至 2100-12-31）";
+const char *const kFestivalsUsage =
+    "festivals 年 [--json]     一年的公休节日、传统节日、二十四节气与纪念日（1900-2100）";
+const char *const kYearsUsage =
+    "years [年] [--from 年 --to 年] [--sign 生肖] [--json]  生肖纪年对照表：干支、生肖、纳音、"
+    "立春时刻、正月初一（1900-2100）";
+
+// The UTF-8 words of the almanac lines, converted once: a batch prints tens of thousands of lines.
+struct AlmanacWords {
+    std::string pair[61], officer[12], spirit[12], path[2], clash[61], sha[4];
+    AlmanacWords() {
+        for (int n = 1; n <= 60; ++n) {
+            pair[n] = utf8(cal::ganzhiName(n));
+            cal::DayAlmanac a;
+            a.clash = n;
+            clash[n] = utf8(cal::clashText(a));
+        }
+        for (int i = 0; i < 12; ++i) {
+            officer[i] = utf8(cal::officerName(i));
+            spirit[i] = utf8(cal::spiritName(i));
+        }
+        path[0] = utf8(cal::pathName(false));
+        path[1] = utf8(cal::pathName(true));
+        for (int i = 0; i < 4; ++i)
+            sha[i] = utf8(cal::directionName(i));
+    }
+};
+
+std::string almanacLine(const cal::DayAlmanac &a, bool json) {
+    static const AlmanacWords words;
+    const std::string date = dateText(a.date.year, a.date.month, a.date.day);
+    const std::string &pair = words.pair[a.dayPillar], &officer = words.officer[a.officer],
+                      &spirit = words.spirit[a.spirit], &path = words.path[a.yellowPath], &clash = words.clash[a.clash],
+                      &sha = words.sha[a.shaDirection];
+    if (json)
+        return "{\"date\":\"" + date + "\",\"干支\":\"" + pair + "\",\"值星\":\"" + officer + "\",\"天神\":\"" +
+               spirit + "\",\"黄黑道\":\"" + path + "\",\"冲\":\"" + clash + "\",\"煞\":\"" + sha +
+               "\",\"吉日\":" + (a.auspicious ? "true" : "false") + "}\n";
+    return date + "\t" + pair + "\t" + officer + "\t" + spirit + "\t" + path + "\t冲" + clash + "\t煞" + sha + "\t" +
+           (a.auspicious ? "黄道吉日" : "非吉日") + "\n";
+}
+
+// A date argument of the almanac: the day, or why it is refused.
+bool almanacDate(const std::string &in, cal::GregorianDate &d, std::string &why) {
+    cal::DateTime t;
+    if (!parseMoment(in, t, false, false)) {
+        why = refusedMoment(in, "日期格式应为 YYYY-MM-DD");
+        return false;
+    }
+    if (cal::checkCalendarDate(t.year, t.month, t.day) != cal::DateCheck::Ok) {
+        why = utf8(cal::dateCheckMessage(cal::DateCheck::OutOfRange));
+        return false;
+    }
+    d = cal::GregorianDate{t.year, t.month, t.day};
+    return true;
+}
+
+int cmdAlmanac(const Args &args, Context &ctx) {
+    const bool json = hasFlag(args, "--json");
+    const std::string fromText = optionValue(args, "--from"), toText = optionValue(args, "--to");
+    if (fromText.empty() != toText.empty() || (hasFlag(args, "--good") && fromText.empty()))
+        return usageError(ctx, kAlmanacUsage);
+    if (!fromText.empty()) {
+        if (positionalArgument(args, {"--from", "--to"}))
+            return usageError(ctx, kAlmanacUsage);
+        cal::GregorianDate from, to;
+        std::string why;
+        for (const auto &[text, date] : {std::pair{&fromText, &from}, std::pair{&toText, &to}})
+            if (!almanacDate(*text, *date, why)) {
+                std::fprintf(ctx.err, "%s\t错误: %s\n", text->c_str(), why.c_str());
+                return 2;
+            }
+        if (cal::daysSince1901(to.year, to.month, to.day) < cal::daysSince1901(from.year, from.month, from.day)) {
+            std::fprintf(ctx.err, "--to 的日期早于 --from: %s\n", toText.c_str());
+            return 2;
+        }
+        std::string out;
+        for (const cal::DayAlmanac &a : cal::almanacRange(from, to, hasFlag(args, "--good")))
+            out += almanacLine(a, json);
+        std::fputs(out.c_str(), ctx.out);
+        return 0;
+    }
+    const int rc = forEachInput(args, ctx, [json](const std::string &in, std::string &out) {
+        cal::GregorianDate d;
+        cal::DayAlmanac a;
+        if (!almanacDate(in, d, out) || !cal::almanacOf(d, a))
+            return false;
+        out = almanacLine(a, json);
+        return true;
+    });
+    return rc == 2 ? usageError(ctx, kAlmanacUsage) : rc == 0 ? 0 : 2;
+}
+
+// A year argument within the calendar's years; prints why not and gives nothing.
+std::optional<int> yearArgument(Context &ctx, const std::string &text) {
+    int y = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d%c", &y, &tail) != 1 || y < cal::kFirstLunarYear || y > cal::kLastLunarYear) {
+        std::fprintf(ctx.err, "年份应为 %d 至 %d 之间的整数: %s\n", cal::kFirstLunarYear, cal::kLastLunarYear,
+                     text.c_str());
+        return std::nullopt;
+    }
+    return y;
+}
+
+int cmdFestivals(const Args &args, Context &ctx) {
+    const auto word = positionalArgument(args);
+    if (!word || args.size() != (hasFlag(args, "--json") ? 2u : 1u))
+        return usageError(ctx, kFestivalsUsage);
+    const auto year = yearArgument(ctx, *word);
+    if (!year)
+        return 2;
+    const bool json = hasFlag(args, "--json");
+    std::string out;
+    for (const cal::Festival &f : cal::festivalsOfYear(*year)) {
+        const std::string date = dateText(f.date.year, f.date.month, f.date.day);
+        const std::string weekday = utf8(cal::weekdayName(cal::weekdayOf(f.date.year, f.date.month, f.date.day)));
+        const bool term = f.kind == cal::FestivalKind::SolarTerm;
+        const std::string time = term ? secondsText(f.moment).substr(11) : std::string();
+        if (json)
+            out += "{\"date\":\"" + date + "\",\"weekday\":" + jsonUtf8String(weekday) +
+                   ",\"name\":" + jsonString(f.name) + ",\"kind\":" + jsonString(cal::festivalKindName(f.kind)) +
+                   (term ? ",\"time\":\"" + time + "\"" : std::string()) + "}\n";
+        else
+            out += date + "\t" + weekday + "\t" + utf8(f.name) + "\t" + utf8(cal::festivalKindName(f.kind)) +
+                   (term ? "\t" + time : std::string()) + "\n";
+    }
+    std::fputs(out.c_str(), ctx.out);
+    return 0;
+}
+
+int cmdYears(const Args &args, Context &ctx) {
+    const bool json = hasFlag(args, "--json");
+    int from = cal::kFirstLunarYear, to = cal::kLastLunarYear;
+    const auto single = positionalArgument(args, {"--from", "--to", "--sign"});
+    const std::string fromText = optionValue(args, "--from"), toText = optionValue(args, "--to");
+    if (single && (!fromText.empty() || !toText.empty()))
+        return usageError(ctx, kYearsUsage);
+    for (const auto &[text, year] :
+         {std::pair{single.value_or(fromText), &from}, std::pair{single.value_or(toText), &to}}) {
+        if (text.empty())
+            continue;
+        const auto y = yearArgument(ctx, text);
+        if (!y)
+            return 2;
+        *year = *y;
+    }
+    if (to < from) {
+        std::fprintf(ctx.err, "--to 的年份早于 --from: %d\n", to);
+        return 2;
+    }
+    int animal = -1;
+    if (const std::string sign = optionValue(args, "--sign"); !sign.empty()) {
+        const std::string bare = sign.rfind("属", 0) == 0 ? sign.substr(std::string("属").size()) : sign; // 属龙
+        const auto name = gbkArgument(ctx, bare);
+        if (!name)
+            return 2;
+        animal = cal::animalIndex(*name);
+        if (animal < 0) {
+            std::fprintf(ctx.err, "生肖应为 鼠 牛 虎 兔 龙 蛇 马 羊 猴 鸡 狗 猪 之一: %s\n", sign.c_str());
+            return 2;
+        }
+    }
+    std::string out;
+    for (int y = from; y <= to; ++y) {
+        cal::YearInfo info;
+        if (!cal::yearInfoOf(y, info) || (animal >= 0 && info.branch != animal + 1))
+            continue;
+        const std::string ganzhi = cal::ganzhiName(info.ganzhi), sign = cal::zodiacAnimal(info.branch),
+                          nayin = cal::nayinName(info.ganzhi), lichun = secondsText(info.lichun),
+                          newYear = dateText(info.newYear.year, info.newYear.month, info.newYear.day);
+        if (json)
+            out += "{\"year\":" + std::to_string(y) + ",\"干支\":" + jsonString(ganzhi) +
+                   ",\"生肖\":" + jsonString(sign) + ",\"纳音\":" + jsonString(nayin) + ",\"立春\":\"" + lichun +
+                   "\",\"正月初一\":\"" + newYear + "\"}\n";
+        else
+            out += std::to_string(y) + "\t" + utf8(ganzhi) + "\t" + utf8(sign) + "\t" + utf8(nayin) + "\t" + lichun +
+                   "\t" + newYear + "\n";
+    }
+    std::fputs(out.c_str(), ctx.out);
+    return 0;
+}
+
 const bool registered =
     registerCommand({"lunar", kLunarUsage, cmdLunar, ""}) &&
     registerCommand({"pillars", kPillarsUsage, cmdPillars, ""}) &&
@@ -465,7 +654,10 @@ const bool registered =
     registerCommand({"chart", kChartUsage, cmdChart, "--json --report --no-hour --dst= --longitude= --city="}) &&
     registerCommand({"signs", kSignsUsage, cmdSigns, "--json"}) &&
     registerCommand({"fortune", kFortuneUsage, cmdFortune, ""}) &&
-    registerCommand({"conception", kConceptionUsage, cmdConception, "--age= --wish= --name="});
+    registerCommand({"conception", kConceptionUsage, cmdConception, "--age= --wish= --name="}) &&
+    registerCommand({"almanac", kAlmanacUsage, cmdAlmanac, "--json --good --from= --to="}) &&
+    registerCommand({"festivals", kFestivalsUsage, cmdFestivals, "--json"}) &&
+    registerCommand({"years", kYearsUsage, cmdYears, "--json --from= --to= --sign="});
 
 } // namespace
 } // namespace divuza::cli

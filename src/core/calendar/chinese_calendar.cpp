@@ -238,13 +238,17 @@ std::string solarTermName(int publicTerm) {
     return publicTerm >= 1 && publicTerm <= 24 ? kTermNames[publicTerm - 1] : "";
 }
 
+GanzhiIndex yearGanzhiOf(int year) {
+    if (year < 1 || year > 9999)
+        return 0;
+    return ((year - 1901) % 60 + 60 + 37) % 60 + 1; // 1901 is xin-chou (38)
+}
+
 FourPillars fourPillarsOf(const DateTime &t) {
     FourPillars p;
     if (!inLunarRange(t.year, t.month, t.day))
         return p;
-    // Year: 1901 is xin-chou (38).
-    const int year0 = ((t.year - 1901) % 60 + 60) % 60 + 38;
-    int year = year0 > 60 ? year0 - 60 : year0;
+    int year = yearGanzhiOf(t.year);
     // Current term in calendar order: the number of this year's terms whose moment is not later
     // than the moment (a moment equal to a term's moment belongs to the new term).
     int term = 0;

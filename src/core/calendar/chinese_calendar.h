@@ -78,6 +78,10 @@ int lunarMonthDays(int lunarYear, int month, bool leap);
 /// The year's leap month (the regular month it follows), 0 when none or out of range.
 int leapMonthOf(int lunarYear);
 
+/// The pair of a Gregorian year as it stands from that year's lichun on (1901 is xin-chou, 38);
+/// 0 outside 1..9999.
+GanzhiIndex yearGanzhiOf(int year);
+
 /// The four pillars of a moment; all zero and empty names outside the solarToLunar range.
 FourPillars fourPillarsOf(const DateTime &moment);
 

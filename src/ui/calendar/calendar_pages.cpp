@@ -4,6 +4,7 @@
 #include "app/program_state.h"
 #include "calendar/birth_chart.h"
 #include "calendar/signs.h"
+#include "ui/calendar/almanac_tools.h"
 #include "ui/calendar/lunar_clock_window.h"
 #include "ui/shell/baby_page.h"
 #include "ui/shell/main_window.h"
@@ -329,6 +330,7 @@ void buildCalendarPages(MainWindow &w) {
     buildSignLabels(w);
     buildGenderTool(w);
     buildFortuneTool(w);
+    buildAlmanacTools(w);
     installLunarClock(w);
 
     // Created: the favourable elements of the birth time the boxes hold (their built-in values).

@@ -1,6 +1,7 @@
 #pragma once
 // The birth-chart pages (2 and 10), the sign labels of the score page and the tool pages
-// "生男生女" and "2015年生肖运程". buildCalendarPages() is called from installPages().
+// "生男生女" and "2015年生肖运程" (and, through almanac_tools.h, "黄道吉日", "节日大全" and "生肖纪年对照表").
+// buildCalendarPages() is called from installPages().
 #include "calendar/birth_chart.h"
 
 #include <QString>

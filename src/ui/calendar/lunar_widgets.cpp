@@ -98,10 +98,8 @@ LunarDatePicker::LunarDatePicker(QWidget *parent) : QWidget(parent) {
     month_->setObjectName(QStringLiteral("农历月"));
     day_->setObjectName(QStringLiteral("农历日"));
     for (int y = cal::kFirstLunarYear; y <= cal::kLastLunarYear; ++y) {
-        // The lunar year starts at its new year, so its stem-branch is that of the year's 1901-based cycle.
-        const int index = ((y - 1901) % 60 + 60) % 60 + 38;
-        year_->addItem(QStringLiteral("%1(%2)").arg(y).arg(fromGbk(cal::ganzhiName(index > 60 ? index - 60 : index))),
-                       y);
+        // The lunar year starts at its new year, so its stem-branch is that of the Gregorian year.
+        year_->addItem(QStringLiteral("%1(%2)").arg(y).arg(fromGbk(cal::ganzhiName(cal::yearGanzhiOf(y)))), y);
     }
     row->addWidget(year_);
     row->addWidget(month_);
