@@ -12,6 +12,7 @@ import subprocess
 import sys
 from pathlib import Path
 
+CJK = "[\u3000-\u303f\u3400-\u9fff\uff00-\uffef]"  # Chinese characters and punctuation
 VALUE_WORD = "值"  # --help-all writes this word after an option that takes a value
 
 
@@ -72,11 +73,19 @@ def file_examples(path):
 
 
 def roff(text):
-    """Text for a roff line: backslashes, minus signs and a leading dot or quote escaped, and a break
-    point after Chinese punctuation (groff breaks lines only at spaces otherwise)."""
+    """Text for a roff line: backslashes, minus signs and a leading dot or quote escaped."""
     text = text.replace("\\", "\\e").replace("-", "\\-")
-    text = re.sub("([，。；：、）])", "\\1\\\\:", text)
     return "\\&" + text if text[:1] in (".", "'") else text
+
+
+def page(lines):
+    """The page's text with a break point between Chinese characters (groff breaks only at spaces),
+    except in the NAME line, which whatis reads as it is."""
+    out = []
+    for i, line in enumerate(lines):
+        plain = line.startswith(('.\\"', ".TH")) or (i > 0 and lines[i - 1] == ".SH NAME")
+        out.append(line if plain else re.sub(f"({CJK})(?={CJK})", "\\1\\\\:", line))
+    return "\n".join(out)
 
 
 def header(name, version, date, title):
@@ -92,7 +101,7 @@ def cli_page(commands, examples, overview, version, date):
     lines = header("divuza-cli", version, date, "User Commands")
     lines += [
         ".SH NAME",
-        "divuza\\-cli \\- 朗禾取名软件的命令行版本：为宝宝取中文名字、评分、排盘与查询",
+        "divuza\\-cli \\- 朗禾取名软件的命令行版本",
         ".SH SYNOPSIS",
         ".B divuza\\-cli",
         ".I 命令",
@@ -157,14 +166,14 @@ def cli_page(commands, examples, overview, version, date):
         ".BR divuza (1)",
         "",
     ]
-    return "\n".join(lines)
+    return page(lines)
 
 
 def app_page(help_text, version, date):
     """divuza.1 from `divuza --help`: the usage line, the paragraph after it, then each "标题:" section."""
     sections = {"选项": "OPTIONS", "环境变量": "ENVIRONMENT"}
     lines = header("divuza", version, date, "User Commands")
-    lines += [".SH NAME", "divuza \\- 朗禾取名软件：为宝宝取中文名字的桌面程序", ".SH SYNOPSIS"]
+    lines += [".SH NAME", "divuza \\- 朗禾取名软件（宝宝取名）", ".SH SYNOPSIS"]
     body = help_text.splitlines()
     usage = body.pop(0).split(":", 1)[1].strip()
     lines.append(f".B {roff(usage)}")
@@ -195,7 +204,7 @@ def app_page(help_text, version, date):
         ".BR divuza\\-cli (1)",
         "",
     ]
-    return "\n".join(lines)
+    return page(lines)
 
 
 def completion(commands):

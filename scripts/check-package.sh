@@ -17,8 +17,8 @@ desktop-file-validate "$root/usr/share/applications/$id.desktop"
 step "appstreamcli validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
 step "lintian"
-# --no-tag-display-limit: show every tag; errors fail the check, warnings are shown.
-lintian --fail-on error --no-tag-display-limit "$deb"
+# Every tag is shown; only errors fail the check.
+lintian --fail-on error --tag-display-limit 0 "$deb"
 
 # The programs from the unpacked root: a fresh home, a temporary folder of their own (the app
 # refuses to start from inside the temporary folder), and no way back to the build tree.

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -77,6 +78,8 @@ int main(int argc, char **argv) {
     QApplication::setApplicationVersion(QStringLiteral(DIVUZA_VERSION));
     // Ties the windows to the installed menu entry (its icon and name; the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral(DIVUZA_APP_ID));
+    // The installed icon (hicolor theme) for window lists that read the window's own icon.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(DIVUZA_APP_ID)));
     divuza::ui::installQtTranslations(qapp);
     for (const char *family : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei"})
         if (QFontDatabase::hasFamily(QString::fromUtf8(family))) {
