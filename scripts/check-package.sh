@@ -38,6 +38,8 @@ grep -q "李明轩" "$work/score.txt"
 test -f "$HOME/.local/share/divuza/data/newdata.dll"
 step "divuza (offscreen start)"
 QT_QPA_PLATFORM=offscreen DIVUZA_QUIT_WHEN_SHOWN=1 timeout 120 "$app"
+# Installed with its own menu entry, the app adds no second one to the user's menu.
+test ! -e "$HOME/.local/share/applications/朗禾取名软件.desktop"
 step "man -l"
 for page in divuza divuza-cli; do
   MANWIDTH=100 man -l "$root/usr/share/man/man1/$page.1.gz" 2>"$work/man.err" >"$work/$page.txt"
