@@ -4,7 +4,7 @@
 # with a fresh home, far from the build and source trees; both manual pages render.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-deb=$(ls build/divuza_*.deb)
+deb=$(realpath build/divuza_*.deb)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 root="$work/root"
@@ -28,7 +28,7 @@ unset XDG_DATA_HOME XDG_CONFIG_HOME
 cd "$work"
 cli="$root/usr/bin/divuza-cli"
 app="$root/usr/bin/divuza"
-version=$(dpkg-deb -f "$OLDPWD/$deb" Version)
+version=$(dpkg-deb -f "$deb" Version)
 step "divuza-cli --version"
 "$cli" --version | tee /dev/stderr | grep -q "^divuza-cli $version "
 "$app" --version | tee /dev/stderr | grep -qx "divuza $version"

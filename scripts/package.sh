@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ./scripts/build.sh
 rm -f build/divuza_*.deb
-(cd build && cpack -G DEB >/dev/null)
+(cd build && cpack -G DEB)
 ls build/divuza_*.deb
