@@ -12,6 +12,8 @@ PKGS=(
   python3
   tzdata
   clang-14 libclang-rt-14-dev
+  librsvg2-bin
+  desktop-file-utils appstream lintian man-db
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -48,8 +48,34 @@ std::optional<std::string> badOption(const Args &args, const char *options) {
 int usage(Context &ctx) {
     std::fprintf(ctx.out, "用法: divuza-cli <命令> [参数]\n\n命令:\n");
     std::fprintf(ctx.out, "  --version              显示版本\n");
+    std::fprintf(ctx.out, "  --help-all             列出每个命令及其全部选项\n");
     for (const auto &[name, info] : registry())
         std::fprintf(ctx.out, "  %s\n", info.usage);
+    return 0;
+}
+
+// Every command with the options it accepts ("--surname 值" takes a value): the man page and the
+// shell completion are generated from this, so a new command appears in both by itself.
+int usageAll(Context &ctx) {
+    std::fprintf(ctx.out, "用法: divuza-cli <命令> [参数]\n\n"
+                          "每个命令都接受 --help。命令与选项:\n\n");
+    for (const auto &[name, info] : registry()) {
+        std::fprintf(ctx.out, "  %s\n", info.usage);
+        std::string shown;
+        std::string list = info.options ? info.options : "";
+        for (size_t at = 0; at < list.size();) {
+            const size_t end = std::min(list.find(' ', at), list.size());
+            std::string option = list.substr(at, end - at);
+            at = end + 1;
+            if (option.empty() || option == "--help")
+                continue;
+            if (option.back() == '=')
+                option = option.substr(0, option.size() - 1) + " 值";
+            shown += (shown.empty() ? "" : "  ") + option;
+        }
+        if (!shown.empty())
+            std::fprintf(ctx.out, "      选项: %s\n", shown.c_str());
+    }
     return 0;
 }
 
@@ -260,6 +286,8 @@ int run(const Args &args, FILE *out, FILE *err) {
     Context ctx{out, err};
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help")
         return usage(ctx);
+    if (args[0] == "--help-all")
+        return usageAll(ctx);
     if (args[0] == "--version") {
         std::fprintf(out, "divuza-cli %s (数据版本 %d)\n", DIVUZA_VERSION, DIVUZA_DATA_VERSION);
         return 0;

@@ -80,6 +80,28 @@ TEST(DataFolder, TemporaryFolderCheck) {
         EXPECT_EQ(app::isInsideTemporaryFolder(c.program, c.temp), c.inside) << c.program << " in " << c.temp;
 }
 
+// A program run from its build folder keeps a launcher of its own in the user's menu; an installed
+// one (with <prefix>/share/applications/<id>.desktop) must not add a second entry.
+TEST(DataFolder, LauncherOnlyWithoutAnInstalledMenuEntry) {
+    TestDir dir;
+    const fs::path apps = dir / "home/applications";
+    const fs::path launcher = apps / fs::path(u8"朗禾取名软件.desktop");
+
+    fs::create_directories(dir / "build/src/ui");
+    ASSERT_TRUE(app::writeLauncher(apps, dir / "build/src/ui/divuza"));
+    const std::string entry = divuza::testing::readFile(launcher);
+    EXPECT_NE(entry.find("Exec=\"" + (dir / "build/src/ui/divuza").string() + "\""), std::string::npos) << entry;
+
+    const fs::path prefix = dir / "usr";
+    fs::create_directories(prefix / "bin");
+    EXPECT_EQ(app::installedMenuEntry(prefix / "bin"),
+              prefix / "share/applications" / (std::string(DIVUZA_APP_ID) + ".desktop"));
+    fs::create_directories(prefix / "share/applications");
+    touch(app::installedMenuEntry(prefix / "bin"));
+    EXPECT_TRUE(app::writeLauncher(apps, prefix / "bin/divuza"));
+    EXPECT_FALSE(fs::exists(launcher)); // the earlier per-user entry is gone too
+}
+
 TEST(Database, FirstStartWritesDatabaseAndSecondLeavesItAlone) {
     TestDir dir;
     const app::DataRoots roots{dir / "d", dir / "c"};

@@ -157,12 +157,18 @@ StartResult firstStart(const fs::path &program, const DataRoots &roots, std::str
     return r;
 }
 
+fs::path installedMenuEntry(const fs::path &program) {
+    return program.parent_path() / "share" / "applications" / (std::string(DIVUZA_APP_ID) + ".desktop");
+}
+
 bool writeLauncher(const fs::path &applicationsFolder, const fs::path &executable) {
     std::error_code ec;
-    fs::create_directories(applicationsFolder, ec);
     // File name and texts are UTF-8: desktop entries are UTF-8 by definition.
     const fs::path file = applicationsFolder / fs::path(u8"朗禾取名软件.desktop");
     fs::remove(file, ec);
+    if (fs::exists(installedMenuEntry(executable.parent_path()), ec))
+        return true;
+    fs::create_directories(applicationsFolder, ec);
     std::string exec = executable.string();
     std::string quoted = "\"";
     for (char c : exec) {

@@ -62,7 +62,13 @@ struct StartResult {
 /// the shipped database (app::packedDatabase() in the programs).
 StartResult firstStart(const fs::path &program, const DataRoots &roots, std::string_view packedDb);
 
-/// Writes the XDG launcher "朗禾取名软件.desktop" into `applicationsFolder` afresh.
+/// The menu entry a package installs beside the program: <prefix>/share/applications/<id>.desktop
+/// for a program in <prefix>/bin.
+fs::path installedMenuEntry(const fs::path &program);
+
+/// Writes the XDG launcher "朗禾取名软件.desktop" into `applicationsFolder` afresh; when the program
+/// was installed with its own menu entry (installedMenuEntry), only removes an earlier launcher,
+/// which would list the program twice.
 bool writeLauncher(const fs::path &applicationsFolder, const fs::path &executable);
 
 } // namespace divuza::app
