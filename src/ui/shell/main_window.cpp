@@ -6,6 +6,7 @@
 #include "tools/surname_origin.h"
 #include "ui/shell/pages.h"
 #include "ui/shell/skins.h"
+#include "ui/widgets/screen_fit.h"
 #include "ui/widgets/text.h"
 
 #include <QMessageBox>
@@ -72,6 +73,7 @@ const QString kTip = QStringLiteral("提示：双击名字可以看到详细解�
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("窗口"));
+    keepWindowsOnScreen();
     buildToolBar();
     buildPages();
     buildFloatingControls();
@@ -344,6 +346,10 @@ void MainWindow::firstActivate() {
     activated_ = true;
     start_ = app::firstStart(app::programFolder(), app::rootsFromEnvironment(), app::packedDatabase());
     baby_->restore(start_.dataFolder);
+    // A surname saved last time: the prompt to set up the baby's details no longer applies.
+    if (auto *surname = findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"));
+        surname && !surname->text().isEmpty() && statusParts_[0]->text() == QStringLiteral("正在设置宝宝相关信...."))
+        setStatusText(1, QString());
     if (start_.database != app::DatabaseState::Failed)
         database_ = db::Database::open(start_.databaseFile);
     if (!start_.movedAside.empty())
