@@ -241,7 +241,7 @@ QWidget *PoetryWindow::buildPoemTab() {
     progress_->setObjectName(QStringLiteral("进度条1"));
     progress_->setRange(0, 1);
     progress_->setValue(0);
-    progress_->setFormat(QStringLiteral("%v / %m"));
+    progress_->setFormat(QString()); // "names made / total" once a run starts
     for (QWidget *w : std::initializer_list<QWidget *>{generate_, stop_, superFilter_, sheet, textFile})
         runRow->addWidget(w);
     runRow->addWidget(progress_, 1);
@@ -365,6 +365,16 @@ void PoetryWindow::showPoets(const QString &dynasty) {
     db::Database *db = window_.database();
     const auto gbk = toGbk(dynasty);
     fillNumbered(poets_, db && gbk ? tools::poetsOf(*db, *gbk) : std::vector<std::string>{});
+    if (poets_->rowCount() == 0) {
+        // Say so instead of an empty list that looks broken; the line cannot be chosen.
+        poets_->setRowCount(1);
+        auto *none = new QTableWidgetItem(QStringLiteral("该朝代暂无收录的诗词"));
+        none->setFlags(Qt::NoItemFlags);
+        poets_->setItem(0, 1, none);
+        auto *blank = new QTableWidgetItem();
+        blank->setFlags(Qt::NoItemFlags);
+        poets_->setItem(0, 0, blank);
+    }
 }
 
 void PoetryWindow::showTitles(const QString &poet) {
@@ -512,6 +522,7 @@ void PoetryWindow::generate() {
     auto sources = generation::matchSources(characters, ticked_);
     progress_->setRange(0, static_cast<int>(total));
     progress_->setValue(0);
+    progress_->setFormat(QStringLiteral("%v / %m"));
     window_.setStatusText(1, QStringLiteral("正在生成名字：0 / %1").arg(total));
     workerDone_ = false;
     stopRun_ = false;

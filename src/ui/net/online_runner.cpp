@@ -166,6 +166,10 @@ void OnlineRunner::applyOutcome(const net::QueryOutcome &o) {
     // A site not set: nothing was asked, so the page keeps what it shows and says why in place.
     const std::string unset = toGbk(QStringLiteral("未设置")).value_or(std::string());
     if (o.refusal.empty() && o.message.rfind(unset, 0) == 0) {
+        for (const auto &[name, file] : o.files)
+            for (const PageView &pv : kPageViews)
+                if (pv.page >= 0 && name == toGbk(QString::fromUtf8(pv.file)).value_or(std::string()))
+                    window_.showPage(pv.page);
         showSiteNotice(answerWidget(o), shown(o.message));
         window_.setStatusText(1, QStringLiteral("查询失败：") + shown(o.message));
         return;

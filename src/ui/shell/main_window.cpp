@@ -67,6 +67,19 @@ QIcon starChartIcon() {
     return QIcon(pixmap);
 }
 
+/// A style icon on a light tile, so it stays visible on every look's toolbar, the dark ones included.
+QIcon platedIcon(const QIcon &icon) {
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 0, 60), 1.5));
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    icon.paint(&p, QRect(10, 10, 44, 44));
+    return QIcon(pixmap);
+}
+
 const QString kTip = QStringLiteral("提示：双击名字可以看到详细解释  右键点击可以使用更多的功能");
 
 } // namespace
@@ -120,7 +133,7 @@ void MainWindow::buildToolBar() {
     };
     for (const Button &b : buttons) {
         const QString text = QString::fromUtf8(b.text);
-        QAction *a = toolBar_->addAction(b.page == 8 ? starChartIcon() : style()->standardIcon(b.icon), text);
+        QAction *a = toolBar_->addAction(b.page == 8 ? starChartIcon() : platedIcon(style()->standardIcon(b.icon)), text);
         a->setObjectName(text);
         if (b.page >= 0)
             connect(a, &QAction::triggered, this, [this, p = b.page] { showPage(p); });
