@@ -110,7 +110,8 @@ private slots:
         const auto characters = generation::combinationCharacters(row);
         db.begin();
         for (const std::string &name : generation::combinationNames(gbk(QStringLiteral("李")), characters))
-            generation::scoreAndStore(db, generation::scoreName(name, gbk(QStringLiteral("李")), generation::Mode::Combination));
+            generation::scoreAndStore(
+                db, generation::scoreName(name, gbk(QStringLiteral("李")), generation::Mode::Combination));
         db.commit();
         const int total = static_cast<int>(characters.size() * characters.size());
         w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("李"));

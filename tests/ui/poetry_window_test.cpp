@@ -69,8 +69,9 @@ PoetryWindow *openWithLongPoem(MainWindow &w) {
 }
 
 size_t storedPoetryNames(divuza::db::Database &db) {
-    return db.query(toGbk(QStringLiteral("SELECT 名字 FROM 生成名字 WHERE 模式 = ?")).value(),
-                    {toGbk(QStringLiteral("诗词")).value()})
+    return db
+        .query(toGbk(QStringLiteral("SELECT 名字 FROM 生成名字 WHERE 模式 = ?")).value(),
+               {toGbk(QStringLiteral("诗词")).value()})
         .size();
 }
 

@@ -58,14 +58,13 @@ private slots:
                 if (!top->isVisible() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
                     continue;
                 ++shown;
-                QVERIFY2(free.contains(top->frameGeometry()),
-                         qPrintable(QStringLiteral("look %1: %2 at %3,%4 %5×%6")
-                                        .arg(look)
-                                        .arg(top->objectName())
-                                        .arg(top->frameGeometry().x())
-                                        .arg(top->frameGeometry().y())
-                                        .arg(top->frameGeometry().width())
-                                        .arg(top->frameGeometry().height())));
+                QVERIFY2(free.contains(top->frameGeometry()), qPrintable(QStringLiteral("look %1: %2 at %3,%4 %5×%6")
+                                                                             .arg(look)
+                                                                             .arg(top->objectName())
+                                                                             .arg(top->frameGeometry().x())
+                                                                             .arg(top->frameGeometry().y())
+                                                                             .arg(top->frameGeometry().width())
+                                                                             .arg(top->frameGeometry().height())));
             }
             QVERIFY(shown >= 12);
 

@@ -2,10 +2,10 @@
 
 #include "app/program_state.h"
 #include "db/database.h"
-#include "text/gbk_text.h"
-#include "ui/generation/generation_pages.h"
 #include "numerology/characters.h"
+#include "text/gbk_text.h"
 #include "tools/poem_query.h"
+#include "ui/generation/generation_pages.h"
 #include "ui/lists/filter_buttons.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
@@ -256,7 +256,8 @@ QWidget *PoetryWindow::buildPoemTab() {
         for (int c = 0; c < 8; ++c)
             results_->setColumnWidth(c, widths[c] * unit);
         // "序号" holds up to a million: seven digits and the cell's padding.
-        results_->setColumnWidth(0, std::max(widths[0] * unit, fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16));
+        results_->setColumnWidth(
+            0, std::max(widths[0] * unit, fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16));
     }
     right->addWidget(results_, 4);
     attachNameMenu(results_, 1, 8);
@@ -528,50 +529,51 @@ void PoetryWindow::generate() {
     stopRun_ = false;
     pendingBatches_ = 0;
     const auto file = window_.startResult().databaseFile;
-    worker_ = std::thread([this, characters = std::move(characters), sources = std::move(sources), surname, file,
-                           total] {
-        auto db = file.empty() ? std::nullopt : db::Database::open(file);
-        if (db)
-            db->setBusyTimeout(10 * 60 * 1000);
-        const std::string s = text::withoutSpaces(surname);
-        const size_t n = characters.size();
-        std::atomic<bool> neverCancelled{false};
-        size_t done = 0;
-        // Pairs are made one batch at a time, so memory holds one batch however many characters are ticked.
-        while (done < total && !stopRun_) {
-            {
-                std::unique_lock lock(pendingMutex_);
-                pendingReady_.wait(lock, [this] { return stopRun_ || pendingBatches_ < kPoetryBatchesAhead; });
+    worker_ =
+        std::thread([this, characters = std::move(characters), sources = std::move(sources), surname, file, total] {
+            auto db = file.empty() ? std::nullopt : db::Database::open(file);
+            if (db)
+                db->setBusyTimeout(10 * 60 * 1000);
+            const std::string s = text::withoutSpaces(surname);
+            const size_t n = characters.size();
+            std::atomic<bool> neverCancelled{false};
+            size_t done = 0;
+            // Pairs are made one batch at a time, so memory holds one batch however many characters are ticked.
+            while (done < total && !stopRun_) {
+                {
+                    std::unique_lock lock(pendingMutex_);
+                    pendingReady_.wait(lock, [this] { return stopRun_ || pendingBatches_ < kPoetryBatchesAhead; });
+                }
+                if (stopRun_)
+                    break;
+                const size_t end = std::min(total, done + kPoetryBatch);
+                std::vector<std::string> names;
+                std::vector<QString> src;
+                for (size_t i = done; i < end; ++i) {
+                    names.push_back(s + characters[i / n] + characters[i % n]);
+                    src.push_back(fromGbk(generation::pairSource(sources[i / n], sources[i % n])));
+                }
+                const size_t made = generation::runPoetryNames(
+                    db ? &*db : nullptr, surname, names, neverCancelled, kPoetryBatch,
+                    [this, &src, &done](std::vector<generation::NameCandidate> &&batch, size_t) {
+                        if (batch.empty())
+                            return;
+                        done += batch.size();
+                        {
+                            std::lock_guard lock(pendingMutex_);
+                            ++pendingBatches_;
+                        }
+                        QMetaObject::invokeMethod(
+                            this,
+                            [this, rows = std::move(batch), src = std::move(src), done] { showBatch(rows, src, done); },
+                            Qt::QueuedConnection);
+                    });
+                if (made < names.size())
+                    break; // the run ended itself part way (the database failed): never retry endlessly
             }
-            if (stopRun_)
-                break;
-            const size_t end = std::min(total, done + kPoetryBatch);
-            std::vector<std::string> names;
-            std::vector<QString> src;
-            for (size_t i = done; i < end; ++i) {
-                names.push_back(s + characters[i / n] + characters[i % n]);
-                src.push_back(fromGbk(generation::pairSource(sources[i / n], sources[i % n])));
-            }
-            generation::runPoetryNames(db ? &*db : nullptr, surname, names, neverCancelled, kPoetryBatch,
-                                       [this, &src, &done](std::vector<generation::NameCandidate> &&batch, size_t) {
-                                           if (batch.empty())
-                                               return;
-                                           done += batch.size();
-                                           {
-                                               std::lock_guard lock(pendingMutex_);
-                                               ++pendingBatches_;
-                                           }
-                                           QMetaObject::invokeMethod(
-                                               this,
-                                               [this, rows = std::move(batch), src = std::move(src), done] {
-                                                   showBatch(rows, src, done);
-                                               },
-                                               Qt::QueuedConnection);
-                                       });
-        }
-        workerDone_ = true;
-        QMetaObject::invokeMethod(this, &PoetryWindow::finishGeneration, Qt::QueuedConnection);
-    });
+            workerDone_ = true;
+            QMetaObject::invokeMethod(this, &PoetryWindow::finishGeneration, Qt::QueuedConnection);
+        });
 }
 
 void PoetryWindow::showBatch(const std::vector<generation::NameCandidate> &rows, const std::vector<QString> &sources,

@@ -81,8 +81,9 @@ void NameAttributesWindow::addSlice() {
     clock.start();
     while (next_ < pending_.size() && clock.elapsed() < 15 && !app::cancelFlag()) {
         const size_t end = std::min(pending_.size(), next_ + kBatch);
-        list_->names()->append(std::vector<generation::NameCandidate>(
-            pending_.begin() + static_cast<std::ptrdiff_t>(next_), pending_.begin() + static_cast<std::ptrdiff_t>(end)));
+        list_->names()->append(
+            std::vector<generation::NameCandidate>(pending_.begin() + static_cast<std::ptrdiff_t>(next_),
+                                                   pending_.begin() + static_cast<std::ptrdiff_t>(end)));
         next_ = end;
     }
     progress_->setText(QStringLiteral("正在列出名字：%1 / %2").arg(next_).arg(pending_.size()));

@@ -10,10 +10,10 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QThread>
 
@@ -158,7 +158,8 @@ void OnlineRunner::showSiteNotice(QWidget *answer, const QString &message) {
         box->insertWidget(index, notice);
     }
     notice->findChild<QLabel *>(QStringLiteral("网址未设置说明"))
-        ->setText(message + QStringLiteral("：在线查询要用这个网站，请在“网络设置…”中填写它的网址。本地的结果保留不变。"));
+        ->setText(message +
+                  QStringLiteral("：在线查询要用这个网站，请在“网络设置…”中填写它的网址。本地的结果保留不变。"));
     notice->show();
 }
 
@@ -175,8 +176,7 @@ void OnlineRunner::applyOutcome(const net::QueryOutcome &o) {
         return;
     }
     if (QWidget *answer = answerWidget(o); answer && answer->parentWidget())
-        if (auto *notice =
-                answer->parentWidget()->findChild<QFrame *>(noticeName(answer), Qt::FindDirectChildrenOnly))
+        if (auto *notice = answer->parentWidget()->findChild<QFrame *>(noticeName(answer), Qt::FindDirectChildrenOnly))
             notice->hide();
     for (const auto &[control, text] : o.display)
         setControlText(window_, fromGbk(control), shown(text));

@@ -1,9 +1,9 @@
 #include "ui/shell/main_window.h"
 
-#include "app/program_state.h"
 #include "app/embedded_assets.h"
-#include "ui/shell/baby_page.h"
+#include "app/program_state.h"
 #include "tools/surname_origin.h"
+#include "ui/shell/baby_page.h"
 #include "ui/shell/pages.h"
 #include "ui/shell/skins.h"
 #include "ui/widgets/screen_fit.h"
@@ -133,7 +133,8 @@ void MainWindow::buildToolBar() {
     };
     for (const Button &b : buttons) {
         const QString text = QString::fromUtf8(b.text);
-        QAction *a = toolBar_->addAction(b.page == 8 ? starChartIcon() : platedIcon(style()->standardIcon(b.icon)), text);
+        QAction *a =
+            toolBar_->addAction(b.page == 8 ? starChartIcon() : platedIcon(style()->standardIcon(b.icon)), text);
         a->setObjectName(text);
         if (b.page >= 0)
             connect(a, &QAction::triggered, this, [this, p = b.page] { showPage(p); });
