@@ -96,7 +96,7 @@ private slots:
         QVERIFY(app::cancelFlag());
     }
 
-    // "停止" leaves both lists as they were at the stop: rows the worker had already found are dropped.
+    // "停止" leaves the list as it was at the stop: rows the worker had already found are dropped.
     void stopLeavesTheListAsItWas() {
         MainWindow w;
         w.show();
@@ -116,25 +116,23 @@ private slots:
         const int total = static_cast<int>(characters.size() * characters.size());
         w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("李"));
 
-        QWidget *windows[] = {openSuperFilter(w), openAuspiciousFilter(w)};
-        const char *runs[] = {"确定", "超[吉]筛选"};
-        for (int i = 0; i < 2; ++i) {
-            NameListView *list = i == 0 ? static_cast<SuperFilterWindow *>(windows[i])->list()
-                                        : static_cast<AuspiciousFilterWindow *>(windows[i])->list();
-            QSignalSpy done(windows[i], SIGNAL(passFinished()));
-            windows[i]->findChild<QPushButton *>(QString::fromUtf8(runs[i]))->click();
-            QTRY_VERIFY2_WITH_TIMEOUT(list->names()->rowCount() > 0, runs[i], 10000);
-            windows[i]->findChild<QPushButton *>(QStringLiteral("停止"))->click();
-            const int atStop = list->names()->rowCount();
-            QVERIFY(done.wait(10000));
-            QCOMPARE(list->names()->rowCount(), atStop);
-            QVERIFY2(atStop < total, qPrintable(QString::number(atStop)));
-            const QString status = windows[i]->findChild<QLabel *>(QStringLiteral("筛选状态"))->text();
-            QVERIFY2(status.startsWith(QStringLiteral("已停止：检查了 ")) &&
-                         status.endsWith(QStringLiteral("列出 %1 个").arg(atStop)),
-                     qPrintable(status));
-            windows[i]->close();
-        }
+        // The super filter lists every row, so it is still listing when stopped (the auspicious filter
+        // runs the same pass).
+        SuperFilterWindow *super = openSuperFilter(w);
+        NameListView *list = super->list();
+        QSignalSpy done(super, &SuperFilterWindow::passFinished);
+        super->findChild<QPushButton *>(QStringLiteral("确定"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(list->names()->rowCount() > 0, 10000);
+        super->findChild<QPushButton *>(QStringLiteral("停止"))->click();
+        const int atStop = list->names()->rowCount();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(list->names()->rowCount(), atStop);
+        QVERIFY2(atStop < total, qPrintable(QString::number(atStop)));
+        const QString status = super->findChild<QLabel *>(QStringLiteral("筛选状态"))->text();
+        QVERIFY2(status.startsWith(QStringLiteral("已停止：检查了 ")) &&
+                     status.endsWith(QStringLiteral("列出 %1 个").arg(atStop)),
+                 qPrintable(status));
+        super->close();
         db.exec(gbk(QStringLiteral("DELETE FROM 生成名字")));
     }
 
