@@ -10,8 +10,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
-#include <QGroupBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -58,13 +58,17 @@ private slots:
                 if (!top->isVisible() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
                     continue;
                 ++shown;
-                QVERIFY2(free.contains(top->frameGeometry()), qPrintable(QStringLiteral("look %1: %2 at %3,%4 %5×%6")
-                                                                             .arg(look)
-                                                                             .arg(top->objectName())
-                                                                             .arg(top->frameGeometry().x())
-                                                                             .arg(top->frameGeometry().y())
-                                                                             .arg(top->frameGeometry().width())
-                                                                             .arg(top->frameGeometry().height())));
+                // This platform draws no frames: a desktop's title bar (24 px) and borders must still fit.
+                QRect outer = top->frameGeometry();
+                if (outer == top->geometry())
+                    outer = outer.marginsAdded(QMargins(2, 24, 2, 2));
+                QVERIFY2(free.contains(outer), qPrintable(QStringLiteral("look %1: %2 at %3,%4 %5×%6")
+                                                              .arg(look)
+                                                              .arg(top->objectName())
+                                                              .arg(outer.x())
+                                                              .arg(outer.y())
+                                                              .arg(outer.width())
+                                                              .arg(outer.height())));
             }
             QVERIFY(shown >= 12);
 
