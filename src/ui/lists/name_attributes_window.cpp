@@ -44,6 +44,7 @@ NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent
     QPushButton *text = add("导出名字(文本)", "导出名字(文本)");
     progress_ = new QLabel(this);
     progress_->setObjectName(QStringLiteral("列出进度"));
+    progress_->setText(QStringLiteral("正在读取已生成的名字……"));
     row->addWidget(progress_);
     row->addStretch();
     layout->addLayout(row);
@@ -54,7 +55,7 @@ NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent
 
     app::cancelFlag() = false;
     timer_ = new QTimer(this);
-    timer_->setInterval(0);
+    timer_->setInterval(100); // the first tick reads the names: the window is painted before that wait
     connect(timer_, &QTimer::timeout, this, &NameAttributesWindow::addSlice);
     timer_->start();
 }
@@ -73,6 +74,7 @@ void NameAttributesWindow::addSlice() {
         if (db::Database *db = actions_.window().database())
             pending_ = lists::storedNames(*db, toGbk(actions_.currentSurname()).value_or(std::string()));
         progress_->setText(QStringLiteral("正在列出名字：0 / %1").arg(pending_.size()));
+        timer_->setInterval(0);
     }
     // Rows go in small batches for about 15 ms, the rows' own work (the quality columns) included;
     // the window handles its events in between.
