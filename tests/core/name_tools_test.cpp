@@ -159,7 +159,7 @@ TEST(UnsuitableCharacters, ListAndDraws) {
         EXPECT_TRUE(b0 >= 0xB0 && b0 <= 0xF7 && b1 >= 0xA1 && b1 <= 0xFE) << i; // GB2312 characters
         EXPECT_TRUE(isUnsuitableCharacter(all.substr(i, 2)));
     }
-    for (const char *bad : {"死", "病", "鬼", "粪", "贼"})
+    for (const char *bad : {"死", "病", "鬼", "粪", "贼", "刎", "蛊"})
         EXPECT_TRUE(isUnsuitableCharacter(bad)) << bad;
     for (const char *good : {"明", "宇", "贝", "a", "", "死亡"})
         EXPECT_FALSE(isUnsuitableCharacter(good)) << good;

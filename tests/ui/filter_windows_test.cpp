@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "db/database.h"
+
 using namespace divuza;
 using namespace divuza::ui;
 
@@ -94,6 +96,46 @@ private slots:
         QVERIFY(app::cancelFlag());
     }
 
+    // "停止" leaves the list as it was at the stop: rows the worker had already found are dropped.
+    void stopLeavesTheListAsItWas() {
+        MainWindow w;
+        w.show();
+        w.firstActivate();
+        db::Database &db = *w.database();
+        db.exec(gbk(QStringLiteral("DELETE FROM 生成名字")));
+        std::string row; // GB2312 rows B0 and B1: 188 characters, 35,344 names
+        for (int lead : {0xB0, 0xB1})
+            for (int trail = 0xA1; trail <= 0xFE; ++trail)
+                row += {static_cast<char>(lead), static_cast<char>(trail)};
+        const auto characters = generation::combinationCharacters(row);
+        db.begin();
+        for (const std::string &name : generation::combinationNames(gbk(QStringLiteral("李")), characters))
+            generation::scoreAndStore(
+                db, generation::scoreName(name, gbk(QStringLiteral("李")), generation::Mode::Combination));
+        db.commit();
+        const int total = static_cast<int>(characters.size() * characters.size());
+        w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("李"));
+
+        // The super filter lists every row, so it is still listing when stopped (the auspicious filter
+        // runs the same pass).
+        SuperFilterWindow *super = openSuperFilter(w);
+        NameListView *list = super->list();
+        QSignalSpy done(super, &SuperFilterWindow::passFinished);
+        super->findChild<QPushButton *>(QStringLiteral("确定"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(list->names()->rowCount() > 0, 10000);
+        super->findChild<QPushButton *>(QStringLiteral("停止"))->click();
+        const int atStop = list->names()->rowCount();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(list->names()->rowCount(), atStop);
+        QVERIFY2(atStop < total, qPrintable(QString::number(atStop)));
+        const QString status = super->findChild<QLabel *>(QStringLiteral("筛选状态"))->text();
+        QVERIFY2(status.startsWith(QStringLiteral("已停止：检查了 ")) &&
+                     status.endsWith(QStringLiteral("列出 %1 个").arg(atStop)),
+                 qPrintable(status));
+        super->close();
+        db.exec(gbk(QStringLiteral("DELETE FROM 生成名字")));
+    }
+
     void windowsListWhatTheCorePassLists() {
         MainWindow w;
         w.show();
@@ -114,6 +156,8 @@ private slots:
         QCOMPARE(auspicious->counter()->text(), QStringLiteral("0008"));
         const auto expected =
             lists::runAuspiciousFilter(*w.database(), gbk(QStringLiteral("李")), *auspicious->settings()).rows;
+        QCOMPARE(auspicious->findChild<QLabel *>(QStringLiteral("筛选状态"))->text(),
+                 QStringLiteral("检查了 8 个，列出 %1 个").arg(expected.size()));
         QCOMPARE(auspicious->list()->names()->rowCount(), static_cast<int>(expected.size()));
         for (size_t i = 0; i < expected.size(); ++i)
             QCOMPARE(auspicious->list()->names()->row(static_cast<int>(i)).fullName, expected[i].fullName);

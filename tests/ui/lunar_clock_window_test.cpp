@@ -186,7 +186,11 @@ private slots:
         h.click("确认时间修改");
         QCOMPARE(h.commands.size(), 1);
         QCOMPARE(h.commands[0].program, QStringLiteral("timedatectl"));
-        QCOMPARE(h.commands[0].args, (QStringList{"set-time", "2015-08-22 10:00:00"}));
+        // The boxes show Beijing time; the system clock takes the computer's own.
+        const QString local = QDateTime(QDate(2015, 8, 22), QTime(10, 0, 0), kBeijing)
+                                  .toLocalTime()
+                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QCOMPARE(h.commands[0].args, (QStringList{"set-time", local}));
         QCOMPARE(h.messages().size(), 1);
         QVERIFY(h.messages()[0].contains(QStringLiteral("自动对时")));
         QVERIFY(h.find<QPushButton>("修改时间")->isEnabled());

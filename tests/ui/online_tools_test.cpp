@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,10 +121,17 @@ private slots:
         w.firstActivate();
         setSites(w, false);
         w.showToolPage(3);
+        auto *answer = child<QPlainTextEdit>(w, "编辑框血型配对");
+        const QString before = answer->toPlainText();
         child<QPushButton>(w, "查看")->click();
         QTRY_COMPARE(OnlineRunner::of(w).running(), 0);
         QCOMPARE(status(w), QStringLiteral("查询失败：未设置算命网站"));
-        QCOMPARE(child<QPlainTextEdit>(w, "编辑框血型配对")->toPlainText(), QStringLiteral("配对血型：\n\n\n\n"));
+        // The answer keeps what it showed; the message and the settings button stand above it.
+        QCOMPARE(answer->toPlainText(), before);
+        auto *notice = answer->parentWidget()->findChild<QFrame *>(QStringLiteral("网址未设置提示_编辑框血型配对"));
+        QVERIFY(notice && !notice->isHidden());
+        QVERIFY(notice->findChild<QLabel *>()->text().startsWith(QStringLiteral("未设置算命网站")));
+        QVERIFY(notice->findChild<QPushButton *>(QStringLiteral("按钮打开网络设置")));
         // The online tool pages are live.
         for (int entry : {2, 3, 6, 7, 9, 10})
             QVERIFY(!w.toolPage(entry)->findChild<QLabel *>() ||

@@ -3,11 +3,23 @@
 #include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
+#include "db/database.h"
+#include "generation/engine.h"
+#include "tools/poem_query.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <set>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -21,6 +33,46 @@ using namespace divuza::ui;
 namespace {
 std::string gbk(const QString &s) {
     return toGbk(s).value();
+}
+
+// Answers every message box as it opens (Yes or OK) and keeps its text.
+struct BoxAnswerer {
+    QStringList texts;
+    QTimer timer;
+    BoxAnswerer() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            texts << box->text();
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->accept();
+        });
+        timer.start(20);
+    }
+};
+
+// Opens the poetry window with the surname 李 and the whole of 白居易《长恨歌》 collected (about 860 characters).
+PoetryWindow *openWithLongPoem(MainWindow &w) {
+    w.firstActivate();
+    w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("李"));
+    w.findChild<QRadioButton *>(QStringLiteral("单选框诗词模式"))->setChecked(true);
+    w.findChild<QPushButton *>(QStringLiteral("按钮生成"))->click();
+    auto *p = w.findChild<PoetryWindow *>(QStringLiteral("诗词模式"));
+    const auto poem = divuza::tools::poemOf(*w.database(), toGbk(QStringLiteral("白居易")).value(),
+                                            toGbk(QStringLiteral("长恨歌")).value());
+    if (p && poem)
+        p->findChild<QLineEdit *>(QStringLiteral("编辑框诗内容"))->setText(fromGbk(poem->verse));
+    return p;
+}
+
+size_t storedPoetryNames(divuza::db::Database &db) {
+    return db
+        .query(toGbk(QStringLiteral("SELECT 名字 FROM 生成名字 WHERE 模式 = ?")).value(),
+               {toGbk(QStringLiteral("诗词")).value()})
+        .size();
 }
 
 int rowOf(QTableWidget *t, const QString &text) {
@@ -107,6 +159,63 @@ private slots:
         QVERIFY(p->isVisible());
         QCOMPARE(w.findChild<PoetryWindow *>(QStringLiteral("诗词模式")), p);
         QCOMPARE(p->results()->names()->rowCount(), 4);
+    }
+
+    // A run of about 740,000 pairs: asked first, stopped by "停止" after a batch, its rows listed and stored;
+    // more than 1,000 characters are refused.
+    void longRunsAskStopAndRefuse() {
+        MainWindow w;
+        PoetryWindow *p = openWithLongPoem(w);
+        QVERIFY(p);
+        w.database()->exec(gbk(QStringLiteral("DELETE FROM 生成名字")));
+        BoxAnswerer answers;
+        QSignalSpy finished(p, &PoetryWindow::generationFinished);
+        auto *stop = p->findChild<QPushButton *>(QStringLiteral("停止"));
+        QVERIFY(stop && !stop->isEnabled());
+        p->findChild<QPushButton *>(QStringLiteral("按钮_诗词模式生成"))->click();
+        QCOMPARE(answers.texts, QStringList{QStringLiteral("将生成约74万个名字，需要约一分钟，继续吗？")});
+        QTRY_VERIFY(p->results()->names()->rowCount() >= 1000);
+        QVERIFY(stop->isEnabled());
+        stop->click();
+        QTRY_COMPARE(finished.count(), 1);
+        QVERIFY(!p->generating() && !stop->isEnabled());
+        const auto *m = p->results()->names();
+        QVERIFY(m->rowCount() < 100000);
+        std::set<std::string> listed;
+        for (int r = 0; r < m->rowCount(); ++r)
+            listed.insert(m->row(r).fullName);
+        QCOMPARE(storedPoetryNames(*w.database()), listed.size());
+        QCOMPARE(p->findChild<QProgressBar *>(QStringLiteral("进度条1"))->value(), m->rowCount());
+
+        // 1,001 characters: refused with the combination mode's message, nothing run.
+        answers.texts.clear();
+        p->findChild<QLineEdit *>(QStringLiteral("编辑框诗内容"))->setText(QStringLiteral("明").repeated(1001));
+        p->findChild<QPushButton *>(QStringLiteral("按钮_诗词模式生成"))->click();
+        QCOMPARE(answers.texts,
+                 QStringList{QStringLiteral("诗词模式最多使用 1000 个汉字（1000000 个名字），现在有 1001 个。")});
+        QVERIFY(!p->generating());
+        QCOMPARE(p->results()->names()->rowCount(), m->rowCount());
+    }
+
+    // Closing the program during a run stops it at once and keeps what was stored.
+    void closingTheProgramStopsARun() {
+        auto *w = new MainWindow;
+        PoetryWindow *p = openWithLongPoem(*w);
+        QVERIFY(p);
+        const auto file = w->startResult().databaseFile;
+        w->database()->exec(gbk(QStringLiteral("DELETE FROM 生成名字")));
+        BoxAnswerer answers;
+        p->findChild<QPushButton *>(QStringLiteral("按钮_诗词模式生成"))->click();
+        QTRY_VERIFY(p->results()->names()->rowCount() >= 1000);
+        QVERIFY(p->generating());
+        QElapsedTimer clock;
+        clock.start();
+        delete w;
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        auto db = divuza::db::Database::open(file);
+        QVERIFY(db);
+        const size_t stored = storedPoetryNames(*db);
+        QVERIFY(stored > 0 && stored < 753424);
     }
 
     void verseNamesListTheirMarkedLine() {

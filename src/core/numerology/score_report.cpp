@@ -84,7 +84,7 @@ std::string characterSection(const ScoreReportData &d) {
     s += kCellOpen;
     s += "<table border=\"0\" cellspacing=\"0\" cellpadding=\"4\">\r\n<tr><td></td>";
     for (const char *title : {"繁体", "拼音", "康熙笔划", "字意五行"})
-        s += "<td align=\"center\">" + grey(title, "#ababab") + "</td>";
+        s += "<td align=\"center\" nowrap style=\"white-space:nowrap\">" + grey(title, "#ababab") + "</td>";
     s += "</tr>\r\n";
     for (const CharacterRow &r : d.characters) {
         s += "<tr><td colspan=\"5\" class=\"divh\"></td></tr>\r\n";

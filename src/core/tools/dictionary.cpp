@@ -46,6 +46,9 @@ std::optional<std::string> dictionaryTablePage(db::Database &db, std::string_vie
     if (t.size() == 2) {
         const std::string_view level = quality::levelName(quality::charLevel(t));
         jijie += "<br>通用规范汉字表：" + (level.empty() ? std::string("未收录（生僻字）") : std::string(level));
+        // The detailed part starts on a line of its own.
+        if (!xiangjie.empty() && xiangjie.compare(0, 3, "<br") != 0 && xiangjie.compare(0, 3, "<BR") != 0)
+            jijie += "<br>";
     }
     return "<html>" + jijie + "\r\n" + xiangjie + "</html>";
 }

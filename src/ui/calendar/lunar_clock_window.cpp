@@ -155,15 +155,15 @@ LunarClockWindow::LunarClockWindow(QWidget *parent) : QWidget(parent, Qt::Window
     tabs_->addTab(buildReminderPage(), QStringLiteral("定时提醒"));
     layout->addWidget(tabs_);
 
-    // Opening: the time boxes to now, the reminder times around now, the card once.
-    const QDateTime t = now();
+    // Opening: the time boxes to now (Beijing), the reminder times around now (the computer's), the card once.
+    const QDateTime t = now(), b = beijingNow();
     for (QSpinBox *const *boxes : {formTime_, lunarFormTime_, clockTime_}) {
-        boxes[0]->setValue(t.time().hour());
-        boxes[1]->setValue(t.time().minute());
-        boxes[2]->setValue(t.time().second());
+        boxes[0]->setValue(b.time().hour());
+        boxes[1]->setValue(b.time().minute());
+        boxes[2]->setValue(b.time().second());
     }
-    formDate_->setDate(t.date());
-    clockDate_->setDate(t.date());
+    formDate_->setDate(b.date());
+    clockDate_->setDate(b.date());
     restStart_->setText(t.toString(kTimeFormat));
     frozenAt_->setText(t.toString(kTimeFormat));
     onceAt_->setText(t.addSecs(3600).toString(kTimeFormat));
@@ -186,6 +186,13 @@ LunarClockWindow::~LunarClockWindow() = default;
 
 QDateTime LunarClockWindow::now() const {
     return now_ ? now_() : QDateTime::currentDateTime();
+}
+
+QDateTime LunarClockWindow::beijingNow() const {
+    // The calendar's hours and days are Beijing's, whatever zone the computer is set to.
+    static const QTimeZone beijing("Asia/Shanghai");
+    const QDateTime t = now();
+    return beijing.isValid() ? t.toTimeZone(beijing) : t;
 }
 
 QWidget *LunarClockWindow::buildLunarPage() {
@@ -319,6 +326,7 @@ QWidget *LunarClockWindow::buildCardPage() {
     cardLunar_ = label("农历标签", 1.3, false);
     cardPillars_ = label("四柱标签", 1.2, false);
     cardTime_ = label("时间标签", 1.6, false);
+    label("时区标签", 1.0, false)->setText(QStringLiteral("北京时间"));
     cardLayout->addStretch();
     cardStack_->addWidget(card);
 
@@ -405,7 +413,7 @@ QWidget *LunarClockWindow::buildCardPage() {
 }
 
 void LunarClockWindow::refreshCard() {
-    const QDateTime t = now();
+    const QDateTime t = beijingNow();
     const cal::CardTexts c = cal::cardTexts(coreTime(t));
     cardYearMonth_->setText(fromGbk(c.yearMonth));
     cardDay_->setText(fromGbk(c.day));
@@ -555,8 +563,11 @@ void LunarClockWindow::endTimeEdit() {
 }
 
 void LunarClockWindow::confirmTimeEdit() {
-    const QDateTime when(clockDate_->date(),
-                         QTime(clockTime_[0]->value(), clockTime_[1]->value(), clockTime_[2]->value()));
+    // The boxes show Beijing time; the system clock is set in the computer's own zone.
+    const QDateTime shown(clockDate_->date(),
+                          QTime(clockTime_[0]->value(), clockTime_[1]->value(), clockTime_[2]->value()),
+                          beijingNow().timeZone());
+    const QDateTime when = shown.toLocalTime();
     endTimeEdit();
     setSystemClock(when, [this](const QString &error) {
         if (!error.isEmpty())
@@ -749,18 +760,18 @@ void LunarClockWindow::notify(const QString &title, const QString &text, bool wa
 }
 
 void LunarClockWindow::tick() {
-    const QDateTime t = now();
+    const QDateTime t = now(), b = beijingNow();
     const long long nowSec = secondsOf(t);
-    const QTime time = t.time();
+    const QTime time = b.time();
     if (liveClock_) {
         for (int i = 0; i < 3; ++i) {
             const QSignalBlocker block(clockTime_[i]);
             clockTime_[i]->setValue(i == 0 ? time.hour() : i == 1 ? time.minute() : time.second());
         }
-        clockDate_->setDate(t.date());
+        clockDate_->setDate(b.date());
         analog_->setTime(time.hour(), time.minute(), time.second());
     }
-    cardTime_->setText(t.toString(QStringLiteral("HH:mm:ss")));
+    cardTime_->setText(b.toString(QStringLiteral("HH:mm:ss")));
 
     // World clocks from the time-zone database, with each city's summer time.
     const struct {

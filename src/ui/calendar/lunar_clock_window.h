@@ -65,6 +65,8 @@ private:
     void cancelReminders();
     void notify(const QString &title, const QString &text, bool warning = false);
     QDateTime now() const;
+    /// The current moment in Beijing time, the time base of the card, the pillars and the clocks.
+    QDateTime beijingNow() const;
 
     QTabWidget *tabs_ = nullptr;
     QTimer *secondTimer_ = nullptr;

@@ -573,7 +573,7 @@ void GenerationPages::endRun(bool storeFailed) {
     inTransaction_ = false;
     busyTimer_->stop();
     progress_->hide();
-    window_.setStatusText(1, runMode_ == Mode::Classic ? QString() : QStringLiteral("."));
+    window_.setStatusText(1, QString());
     emit runFinished();
     if (storeFailed)
         QMessageBox::warning(&window_, QStringLiteral("特别提示"),
@@ -581,6 +581,19 @@ void GenerationPages::endRun(bool storeFailed) {
 }
 
 constexpr size_t kMaxCombinationCharacters = 1000;
+
+bool refuseTooManyCharacters(QWidget *parent, const QString &mode, size_t count) {
+    // n characters make n x n names; past 1,000 characters (a million names) the run is refused.
+    if (count <= kMaxCombinationCharacters)
+        return false;
+    QMessageBox::warning(parent, QStringLiteral("特别提示"),
+                         QStringLiteral("%1最多使用 %2 个汉字（%3 个名字），现在有 %4 个。")
+                             .arg(mode)
+                             .arg(kMaxCombinationCharacters)
+                             .arg(kMaxCombinationCharacters * kMaxCombinationCharacters)
+                             .arg(count));
+    return true;
+}
 
 void GenerationPages::startCombination() {
     if (combinationRunning())
@@ -593,13 +606,7 @@ void GenerationPages::startCombination() {
         return;
     const std::string surname = window_.babyPage()->profile().surname;
     auto characters = generation::combinationCharacters(*input);
-    // n characters make n x n names; past 1,000 characters (a million names) the run is refused.
-    if (characters.size() > kMaxCombinationCharacters) {
-        QMessageBox::warning(&window_, QStringLiteral("特别提示"),
-                             QStringLiteral("组合模式最多使用 %1 个汉字（%2 个名字），现在有 %3 个。")
-                                 .arg(kMaxCombinationCharacters)
-                                 .arg(kMaxCombinationCharacters * kMaxCombinationCharacters)
-                                 .arg(characters.size()));
+    if (refuseTooManyCharacters(&window_, QStringLiteral("组合模式"), characters.size())) {
         combinationInput_->setFocus();
         return;
     }

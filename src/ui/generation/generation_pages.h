@@ -19,12 +19,17 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class QWidget;
 
 namespace divuza::ui {
 
 class MainWindow;
 class NameListView;
 class PoetryWindow;
+
+/// Combination and poetry runs pair every character with every other: more than 1,000 characters
+/// are refused with a warning naming `mode` ("组合模式", "诗词模式"). True when refused.
+bool refuseTooManyCharacters(QWidget *parent, const QString &mode, size_t count);
 
 class GenerationPages : public QObject {
     Q_OBJECT

@@ -3,7 +3,9 @@
 #include "app/program_state.h"
 #include "db/database.h"
 #include "numerology/characters.h"
+#include "text/gbk_text.h"
 #include "tools/poem_query.h"
+#include "ui/generation/generation_pages.h"
 #include "ui/lists/filter_buttons.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
@@ -34,6 +36,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace divuza::ui {
@@ -109,8 +113,8 @@ PoetryWindow::PoetryWindow(MainWindow &window) : QWidget(&window, Qt::Window), w
 }
 
 PoetryWindow::~PoetryWindow() {
-    // The generation stops after the name in progress.
-    app::cancelFlag() = true;
+    // The generation stops after the batch in progress.
+    stopGeneration();
     verseStop_ = true;
     if (worker_.joinable())
         worker_.join();
@@ -136,7 +140,6 @@ QWidget *PoetryWindow::buildPoemTab() {
         const QString text = i == 0 ? QStringLiteral("0、全部")
                                     : QString::number(i) + QStringLiteral(".") + QString::fromUtf8(kDynasties[i]);
         auto *b = button(dynastyGroup, text, text);
-        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 28); // the look's padding included: never clipped
         dynasties_->addButton(b, i);
         dynastyGrid->addWidget(b, i / 3, i % 3);
     }
@@ -153,7 +156,8 @@ QWidget *PoetryWindow::buildPoemTab() {
     left->addWidget(titles_, 1);
     auto *leftWidget = new QWidget(page);
     leftWidget->setLayout(left);
-    leftWidget->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("汉")) * 20);
+    // As wide as the dynasty buttons need in the current look, never wider: the right side takes the rest.
+    leftWidget->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     body->addWidget(leftWidget);
     connect(poets_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row >= 0 && poets_->item(row, 1))
@@ -222,6 +226,10 @@ QWidget *PoetryWindow::buildPoemTab() {
 
     auto *runRow = new QHBoxLayout();
     generate_ = button(page, QStringLiteral("按钮_诗词模式生成"), kGenerate);
+    stop_ = button(page, QStringLiteral("停止"), QStringLiteral("停止"));
+    stop_->setEnabled(false);
+    stop_->setToolTip(QStringLiteral("生成到当前这一批为止，已生成的名字保留"));
+    connect(stop_, &QPushButton::clicked, this, &PoetryWindow::stopGeneration);
     superFilter_ = button(page, QStringLiteral("按钮5"), QStringLiteral("超级筛选"));
     // Filters the stored names, so it opens once this window has made some.
     superFilter_->setEnabled(false);
@@ -233,7 +241,8 @@ QWidget *PoetryWindow::buildPoemTab() {
     progress_->setObjectName(QStringLiteral("进度条1"));
     progress_->setRange(0, 1);
     progress_->setValue(0);
-    for (QWidget *w : std::initializer_list<QWidget *>{generate_, superFilter_, sheet, textFile})
+    progress_->setFormat(QString()); // "names made / total" once a run starts
+    for (QWidget *w : std::initializer_list<QWidget *>{generate_, stop_, superFilter_, sheet, textFile})
         runRow->addWidget(w);
     runRow->addWidget(progress_, 1);
     right->addLayout(runRow);
@@ -246,6 +255,9 @@ QWidget *PoetryWindow::buildPoemTab() {
         const int widths[] = {3, 5, 9, 6, 6, 6, 8, 3}; // narrower than the main lists: "出处" needs the room
         for (int c = 0; c < 8; ++c)
             results_->setColumnWidth(c, widths[c] * unit);
+        // "序号" holds up to a million: seven digits and the cell's padding.
+        results_->setColumnWidth(
+            0, std::max(widths[0] * unit, fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16));
     }
     right->addWidget(results_, 4);
     attachNameMenu(results_, 1, 8);
@@ -354,6 +366,16 @@ void PoetryWindow::showPoets(const QString &dynasty) {
     db::Database *db = window_.database();
     const auto gbk = toGbk(dynasty);
     fillNumbered(poets_, db && gbk ? tools::poetsOf(*db, *gbk) : std::vector<std::string>{});
+    if (poets_->rowCount() == 0) {
+        // Say so instead of an empty list that looks broken; the line cannot be chosen.
+        poets_->setRowCount(1);
+        auto *none = new QTableWidgetItem(QStringLiteral("该朝代暂无收录的诗词"));
+        none->setFlags(Qt::NoItemFlags);
+        poets_->setItem(0, 1, none);
+        auto *blank = new QTableWidgetItem();
+        blank->setFlags(Qt::NoItemFlags);
+        poets_->setItem(0, 0, blank);
+    }
 }
 
 void PoetryWindow::showTitles(const QString &poet) {
@@ -442,64 +464,150 @@ bool PoetryWindow::confirmTicked() {
     return true;
 }
 
+namespace {
+
+// Names scored per batch: one batch is what a stop or a close still waits for.
+constexpr size_t kPoetryBatch = 250;
+// The window may fall this many batches behind the worker before the worker waits.
+constexpr int kPoetryBatchesAhead = 8;
+// Past this many pairs the user is told how long the run takes and asked first.
+constexpr size_t kPoetryAskAbove = 100000;
+// Pairs scored and stored per second on an ordinary machine (753,000 pairs in about a minute).
+constexpr size_t kPoetryPairsPerSecond = 12500;
+
+QString chineseCount(long long n) {
+    static const char *const digits[] = {"零", "一", "两", "三", "四", "五", "六", "七", "八", "九", "十"};
+    return n >= 0 && n <= 10 ? QString::fromUtf8(digits[n]) : QString::number(n);
+}
+
+} // namespace
+
+QString PoetryWindow::runQuestion(size_t pairs) {
+    const long long tenThousands = std::max<long long>(1, std::llround(double(pairs) / 10000.0));
+    const double seconds = double(pairs) / double(kPoetryPairsPerSecond);
+    const QString time = seconds < 45 ? QStringLiteral("不到一分钟")
+                                      : QStringLiteral("约") +
+                                            chineseCount(std::max<long long>(1, std::llround(seconds / 60.0))) +
+                                            QStringLiteral("分钟");
+    return QStringLiteral("将生成约%1万个名字，需要%2，继续吗？").arg(tenThousands).arg(time);
+}
+
 void PoetryWindow::generate() {
     if (generating())
         return;
     const auto text = toGbkOrWarn(collection_->text(), this, collection_);
     if (!text)
         return;
-    const auto characters = generation::combinationCharacters(*text);
+    auto characters = generation::combinationCharacters(*text);
     if (characters.empty()) {
         QMessageBox::information(this, QStringLiteral("提示"), QStringLiteral("您没有选择诗词！"));
         return;
     }
+    if (refuseTooManyCharacters(this, QStringLiteral("诗词模式"), characters.size())) {
+        collection_->setFocus();
+        return;
+    }
+    const size_t total = characters.size() * characters.size();
+    if (total > kPoetryAskAbove && QMessageBox::question(this, QStringLiteral("提示"), runQuestion(total),
+                                                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
     if (worker_.joinable())
         worker_.join();
     results_->names()->clear();
     superFilter_->setEnabled(false);
     generate_->setEnabled(false);
     generate_->setText(QStringLiteral("正在生成..."));
+    stop_->setEnabled(true);
 
     const std::string surname = window_.babyPage()->profile().surname;
-    auto names = generation::combinationNames(surname, characters);
-    const auto sources = generation::matchSources(characters, ticked_);
-    std::vector<QString> pairSources;
-    pairSources.reserve(names.size());
-    for (const auto &a : sources)
-        for (const auto &b : sources)
-            pairSources.push_back(fromGbk(generation::pairSource(a, b)));
-    progress_->setRange(0, static_cast<int>(names.size()));
+    auto sources = generation::matchSources(characters, ticked_);
+    progress_->setRange(0, static_cast<int>(total));
     progress_->setValue(0);
+    progress_->setFormat(QStringLiteral("%v / %m"));
+    window_.setStatusText(1, QStringLiteral("正在生成名字：0 / %1").arg(total));
     workerDone_ = false;
+    stopRun_ = false;
+    pendingBatches_ = 0;
     const auto file = window_.startResult().databaseFile;
-    worker_ = std::thread([this, names = std::move(names), pairSources = std::move(pairSources), surname, file] {
-        auto db = file.empty() ? std::nullopt : db::Database::open(file);
-        if (db)
-            db->setBusyTimeout(10 * 60 * 1000);
-        generation::runPoetryNames(db ? &*db : nullptr, surname, names, app::cancelFlag(), 250,
-                                   [this, &pairSources](std::vector<generation::NameCandidate> &&batch, size_t done) {
-                                       const size_t first = done - batch.size();
-                                       std::vector<QString> src(
-                                           pairSources.begin() + static_cast<std::ptrdiff_t>(first),
-                                           pairSources.begin() + static_cast<std::ptrdiff_t>(done));
-                                       QMetaObject::invokeMethod(
-                                           this,
-                                           [this, rows = std::move(batch), src = std::move(src), done] {
-                                               results_->names()->append(rows, src);
-                                               progress_->setValue(static_cast<int>(done));
-                                           },
-                                           Qt::QueuedConnection);
-                                   });
-        workerDone_ = true;
-        QMetaObject::invokeMethod(this, &PoetryWindow::finishGeneration, Qt::QueuedConnection);
-    });
+    worker_ =
+        std::thread([this, characters = std::move(characters), sources = std::move(sources), surname, file, total] {
+            auto db = file.empty() ? std::nullopt : db::Database::open(file);
+            if (db)
+                db->setBusyTimeout(10 * 60 * 1000);
+            const std::string s = text::withoutSpaces(surname);
+            const size_t n = characters.size();
+            std::atomic<bool> neverCancelled{false};
+            size_t done = 0;
+            // Pairs are made one batch at a time, so memory holds one batch however many characters are ticked.
+            while (done < total && !stopRun_) {
+                {
+                    std::unique_lock lock(pendingMutex_);
+                    pendingReady_.wait(lock, [this] { return stopRun_ || pendingBatches_ < kPoetryBatchesAhead; });
+                }
+                if (stopRun_)
+                    break;
+                const size_t end = std::min(total, done + kPoetryBatch);
+                std::vector<std::string> names;
+                std::vector<QString> src;
+                for (size_t i = done; i < end; ++i) {
+                    names.push_back(s + characters[i / n] + characters[i % n]);
+                    src.push_back(fromGbk(generation::pairSource(sources[i / n], sources[i % n])));
+                }
+                const size_t made = generation::runPoetryNames(
+                    db ? &*db : nullptr, surname, names, neverCancelled, kPoetryBatch,
+                    [this, &src, &done](std::vector<generation::NameCandidate> &&batch, size_t) {
+                        if (batch.empty())
+                            return;
+                        done += batch.size();
+                        {
+                            std::lock_guard lock(pendingMutex_);
+                            ++pendingBatches_;
+                        }
+                        QMetaObject::invokeMethod(
+                            this,
+                            [this, rows = std::move(batch), src = std::move(src), done] { showBatch(rows, src, done); },
+                            Qt::QueuedConnection);
+                    });
+                if (made < names.size())
+                    break; // the run ended itself part way (the database failed): never retry endlessly
+            }
+            workerDone_ = true;
+            QMetaObject::invokeMethod(this, &PoetryWindow::finishGeneration, Qt::QueuedConnection);
+        });
+}
+
+void PoetryWindow::showBatch(const std::vector<generation::NameCandidate> &rows, const std::vector<QString> &sources,
+                             size_t done) {
+    {
+        std::lock_guard lock(pendingMutex_);
+        --pendingBatches_;
+    }
+    pendingReady_.notify_all();
+    results_->names()->append(rows, sources);
+    progress_->setValue(static_cast<int>(done));
+    window_.setStatusText(1, QStringLiteral("正在生成名字：%1 / %2").arg(done).arg(progress_->maximum()));
+}
+
+void PoetryWindow::stopGeneration() {
+    {
+        std::lock_guard lock(pendingMutex_);
+        stopRun_ = true;
+    }
+    pendingReady_.notify_all();
 }
 
 void PoetryWindow::finishGeneration() {
+    if (worker_.joinable() && workerDone_)
+        worker_.join();
     generate_->setEnabled(true);
+    stop_->setEnabled(false);
     superFilter_->setEnabled(true);
     superFilter_->setToolTip(QString());
     generate_->setText(kGenerate);
+    const int made = results_->names()->rowCount();
+    window_.setStatusText(1, made < progress_->maximum()
+                                 ? QStringLiteral("已停止：生成了 %1 / %2 个名字").arg(made).arg(progress_->maximum())
+                                 : QStringLiteral("名字已生成：%1").arg(made));
     emit generationFinished();
 }
 

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,8 +47,12 @@ public:
     void showPoem(const QString &poet, const QString &title);
     /// "5、确认选中": false when the user declined to add to a long collection.
     bool confirmTicked();
-    /// "7、生成名字".
+    /// "7、生成名字": asks first above 100,000 pairs, refuses more than 1,000 characters.
     void generate();
+    /// "停止": the run ends after the batch in progress, keeping what it stored.
+    void stopGeneration();
+    /// The question asked before a run of `pairs` names.
+    static QString runQuestion(size_t pairs);
     bool generating() const { return worker_.joinable() && !workerDone_; }
     /// "诗句取名": draws the names off the window thread.
     void proposeVerseNames();
@@ -67,6 +73,8 @@ private:
     void tickAll(bool on);
     void attachNameMenu(QAbstractItemView *list, int nameColumn, int sourceColumn);
     void finishGeneration();
+    void showBatch(const std::vector<generation::NameCandidate> &rows, const std::vector<QString> &sources,
+                   size_t done);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     MainWindow &window_;
@@ -82,7 +90,7 @@ private:
     std::string poemPoet_, poemTitle_;
     QLineEdit *collection_ = nullptr;
     std::vector<generation::CollectedCharacter> ticked_;
-    QPushButton *generate_ = nullptr, *superFilter_ = nullptr;
+    QPushButton *generate_ = nullptr, *stop_ = nullptr, *superFilter_ = nullptr;
     QProgressBar *progress_ = nullptr;
     NameListView *results_ = nullptr;
 
@@ -93,7 +101,11 @@ private:
     QTableWidget *verseList_ = nullptr;
 
     std::thread worker_, verseWorker_;
-    std::atomic<bool> workerDone_{true}, verseDone_{true}, verseStop_{false};
+    std::atomic<bool> workerDone_{true}, verseDone_{true}, verseStop_{false}, stopRun_{false};
+    // Batches handed to the window and not yet shown: the worker waits while too many are.
+    std::mutex pendingMutex_;
+    std::condition_variable pendingReady_;
+    int pendingBatches_ = 0;
 };
 
 } // namespace divuza::ui

@@ -78,14 +78,18 @@ FavouritesWindow::FavouritesWindow(NameActions &actions, const std::filesystem::
 void FavouritesWindow::refill() {
     list_->clear();
     db::Database *db = actions_.window().database();
-    if (!db)
+    if (!db) {
+        view_->clear();
         return;
+    }
     const auto surname = toGbk(actions_.currentSurname()).value_or(std::string());
     for (const std::string &entry : lists::favouriteEntries(*db, surname))
         list_->addItem(fromGbk(entry));
     if (list_->count() > 0) {
         list_->setCurrentRow(0);
         showEntry(list_->item(0)->text());
+    } else {
+        showBlank(); // no entry left: the page of a name no longer listed must not stay
     }
 }
 

@@ -178,6 +178,7 @@ void FilterPass::start(const std::filesystem::path &databaseFile, Job job) {
         std::lock_guard lock(mutex_);
         pending_.clear();
         done_ = false;
+        dropping_ = false;
         outcome_ = {};
     }
     examined_ = 0;
@@ -188,7 +189,8 @@ void FilterPass::start(const std::filesystem::path &databaseFile, Job job) {
                 *db, &app::cancelFlag(),
                 [this](const generation::NameCandidate &row, int) {
                     std::lock_guard lock(mutex_);
-                    pending_.push_back(row);
+                    if (!dropping_)
+                        pending_.push_back(row);
                 },
                 [this](int examined) { examined_.store(examined, std::memory_order_relaxed); });
         } else {
@@ -211,6 +213,13 @@ void FilterPass::stop() {
     pending_.clear();
 }
 
+void FilterPass::cancel() {
+    app::cancelFlag() = true;
+    std::lock_guard lock(mutex_);
+    dropping_ = true;
+    pending_.clear();
+}
+
 bool FilterPass::running() const {
     return timer_->isActive();
 }
@@ -224,6 +233,8 @@ void FilterPass::drain() {
         rows.assign(std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.begin() + n));
         pending_.erase(pending_.begin(), pending_.begin() + n);
         finished = done_ && pending_.empty();
+        if (finished && dropping_)
+            outcome_.cancelled = true; // stopped after the worker's last row but before the list had it all
     }
     if (!rows.empty() && onRows)
         onRows(rows);
@@ -357,7 +368,7 @@ SuperFilterWindow::SuperFilterWindow(NameActions &actions, QWidget *parent)
     stop->setEnabled(false);
 
     connect(run_, &QPushButton::clicked, this, &SuperFilterWindow::runSuperFilter);
-    connect(stop, &QPushButton::clicked, this, [] { app::cancelFlag() = true; });
+    connect(stop, &QPushButton::clicked, pass_, &FilterPass::cancel);
     batch_ = std::make_unique<FavouriteBatchRunner>(actions_, batch, list_);
     connect(batch_.get(), &FavouriteBatchRunner::finished, this, &SuperFilterWindow::batchFinished);
     connect(drop, &QPushButton::clicked, this, &SuperFilterWindow::deleteSurnameNames);
@@ -692,7 +703,7 @@ AuspiciousFilterWindow::AuspiciousFilterWindow(NameActions &actions, QWidget *pa
     stop->setEnabled(false);
 
     connect(run_, &QPushButton::clicked, this, &AuspiciousFilterWindow::runAuspiciousFilter);
-    connect(stop, &QPushButton::clicked, this, [] { app::cancelFlag() = true; });
+    connect(stop, &QPushButton::clicked, pass_, &FilterPass::cancel);
     batch_ = std::make_unique<FavouriteBatchRunner>(actions_, batch, list_);
     connect(batch_.get(), &FavouriteBatchRunner::finished, this, &AuspiciousFilterWindow::batchFinished);
     connect(sheet, &QPushButton::clicked, this, [this] { actions_.exportListCsv(list_); });
@@ -703,11 +714,17 @@ AuspiciousFilterWindow::AuspiciousFilterWindow(NameActions &actions, QWidget *pa
     pass_->onExamined = [this, stop](int examined) {
         stop->setEnabled(true);
         counter_->setText(fromGbk(lists::counterText(examined)));
+        status_->setText(u("检查了 %1 个，列出 %2 个").arg(examined).arg(list_->names()->rowCount()));
     };
     pass_->onFinished = [this, stop](const lists::FilterOutcome &outcome) {
         stop->setEnabled(false);
         counter_->setText(fromGbk(lists::counterText(outcome.examined)));
-        status_->setText(outcome.refusal ? fromGbk(*outcome.refusal) : outcome.cancelled ? u("已停止") : QString());
+        if (outcome.refusal)
+            status_->setText(fromGbk(*outcome.refusal));
+        else
+            status_->setText(u(outcome.cancelled ? "已停止：检查了 %1 个，列出 %2 个" : "检查了 %1 个，列出 %2 个")
+                                 .arg(outcome.examined)
+                                 .arg(list_->names()->rowCount()));
         emit passFinished();
     };
 }

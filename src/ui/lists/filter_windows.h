@@ -55,6 +55,8 @@ public:
     void start(const std::filesystem::path &databaseFile, Job job);
     /// Sets the cancel flag and waits for the worker.
     void stop();
+    /// "停止": sets the cancel flag and drops the rows not yet listed, so the list stays as it is now.
+    void cancel();
     bool running() const;
 
     std::function<void(const std::vector<generation::NameCandidate> &rows)> onRows;
@@ -70,6 +72,7 @@ private:
     std::vector<generation::NameCandidate> pending_;
     std::atomic<int> examined_{0};
     bool done_ = false;
+    bool dropping_ = false; // cancelled: rows the worker still finds are not listed
     lists::FilterOutcome outcome_;
 };
 

@@ -24,9 +24,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -108,7 +110,9 @@ NameActions::NameActions(MainWindow &window) : QObject(&window), window_(window)
     characterPage = defaultCharacterPage;
     openUrl = [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); };
     chooseSaveFile = [](QWidget *parent, const QString &caption, const QString &filter, const QString &suffix) {
-        QFileDialog dialog(parent, caption, QString(), filter);
+        // The user's home first, then the folder used last, never the program's working folder.
+        static QString folder = QDir::homePath();
+        QFileDialog dialog(parent, caption, folder, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(suffix);
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &f) {
@@ -116,8 +120,11 @@ NameActions::NameActions(MainWindow &window) : QObject(&window), window_(window)
                                     : f.contains(QStringLiteral("*.txt")) ? QStringLiteral("txt")
                                                                           : QStringLiteral("csv"));
         });
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                       : QString();
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        const QString file = dialog.selectedFiles().first();
+        folder = QFileInfo(file).absolutePath();
+        return file;
     };
     if (auto *favouritesButton = window_.findChild<QAction *>(QStringLiteral("自选列表")))
         connect(favouritesButton, &QAction::triggered, this, [this] { openFavourites(); });

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -41,6 +42,10 @@ NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent
     connectFilterButton(add("超级筛选", "超级筛选"), actions_.window(), FilterKind::Super);
     QPushButton *sheet = add("导出名字(电子表格)", "导出名字(电子表格)");
     QPushButton *text = add("导出名字(文本)", "导出名字(文本)");
+    progress_ = new QLabel(this);
+    progress_->setObjectName(QStringLiteral("列出进度"));
+    progress_->setText(QStringLiteral("正在读取已生成的名字……"));
+    row->addWidget(progress_);
     row->addStretch();
     layout->addLayout(row);
     connect(sheet, &QPushButton::clicked, this, [this] { actions_.exportListCsv(list_); });
@@ -48,11 +53,9 @@ NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent
     actions_.attachList(list_, NameActions::Source::Attributes);
     fitColumns();
 
-    if (db::Database *db = actions_.window().database())
-        pending_ = lists::storedNames(*db, toGbk(actions_.currentSurname()).value_or(std::string()));
     app::cancelFlag() = false;
     timer_ = new QTimer(this);
-    timer_->setInterval(0);
+    timer_->setInterval(100); // the first tick reads the names: the window is painted before that wait
     connect(timer_, &QTimer::timeout, this, &NameAttributesWindow::addSlice);
     timer_->start();
 }
@@ -66,15 +69,29 @@ bool NameAttributesWindow::filling() const {
 }
 
 void NameAttributesWindow::addSlice() {
-    // Rows go in a few milliseconds at a time; the window handles its events in between.
+    if (!loaded_) {
+        loaded_ = true;
+        if (db::Database *db = actions_.window().database())
+            pending_ = lists::storedNames(*db, toGbk(actions_.currentSurname()).value_or(std::string()));
+        progress_->setText(QStringLiteral("正在列出名字：0 / %1").arg(pending_.size()));
+        timer_->setInterval(0);
+    }
+    // Rows go in small batches for about 15 ms, the rows' own work (the quality columns) included;
+    // the window handles its events in between.
+    constexpr size_t kBatch = 100;
     QElapsedTimer clock;
     clock.start();
-    std::vector<generation::NameCandidate> slice;
-    while (next_ < pending_.size() && clock.elapsed() < 10 && !app::cancelFlag())
-        slice.push_back(pending_[next_++]);
-    list_->names()->append(slice);
+    while (next_ < pending_.size() && clock.elapsed() < 15 && !app::cancelFlag()) {
+        const size_t end = std::min(pending_.size(), next_ + kBatch);
+        list_->names()->append(
+            std::vector<generation::NameCandidate>(pending_.begin() + static_cast<std::ptrdiff_t>(next_),
+                                                   pending_.begin() + static_cast<std::ptrdiff_t>(end)));
+        next_ = end;
+    }
+    progress_->setText(QStringLiteral("正在列出名字：%1 / %2").arg(next_).arg(pending_.size()));
     if (next_ >= pending_.size() || app::cancelFlag()) {
         timer_->stop();
+        progress_->setText(QStringLiteral("共 %1 个名字").arg(next_));
         pending_.clear();
         emit filled();
     }

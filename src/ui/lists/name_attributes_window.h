@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QLabel;
 class QTimer;
 
 namespace divuza::ui {
@@ -37,8 +38,10 @@ private:
     NameActions &actions_;
     NameListView *list_;
     QTimer *timer_;
+    QLabel *progress_;
     std::vector<generation::NameCandidate> pending_;
     size_t next_ = 0;
+    bool loaded_ = false; // the stored names are read on the first tick, once the window is up
 };
 
 } // namespace divuza::ui

@@ -2,14 +2,18 @@
 
 #include "app/ini_file.h"
 #include "app/startup.h"
+#include "ui/net/online_tools.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/html_view.h"
 #include "ui/widgets/text.h"
 
+#include <QBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QThread>
 
@@ -40,6 +44,26 @@ struct PageView {
 };
 const PageView kPageViews[] = {
     {"jryc.htm", "超文本浏览框1", -1}, {"scbz.htm", "超文本浏览框生辰八字", 10}, {"xsqyweb.htm", "超文本浏览框6", -1}};
+
+// The box layout that holds `w` directly, searched from `layout` down, and w's place in it.
+QBoxLayout *boxHolding(QLayout *layout, QWidget *w, int &index) {
+    if (!layout)
+        return nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == w) {
+            index = i;
+            return qobject_cast<QBoxLayout *>(layout);
+        }
+        if (QBoxLayout *inner = boxHolding(item->layout(), w, index))
+            return inner;
+    }
+    return nullptr;
+}
+
+QString noticeName(const QWidget *answer) {
+    return QStringLiteral("网址未设置提示_") + answer->objectName();
+}
 
 } // namespace
 
@@ -98,7 +122,62 @@ void OnlineRunner::run(const std::string &query, net::QueryParams params, QWidge
     thread->start();
 }
 
+QWidget *OnlineRunner::answerWidget(const net::QueryOutcome &o) const {
+    for (const auto &[name, file] : o.files)
+        for (const PageView &pv : kPageViews)
+            if (name == toGbk(QString::fromUtf8(pv.file)).value_or(std::string()))
+                if (auto *view = window_.findChild<QTextBrowser *>(QString::fromUtf8(pv.view)))
+                    return view;
+    for (const auto &[control, text] : o.display)
+        if (auto *w = window_.findChild<QWidget *>(fromGbk(control)))
+            return w;
+    return nullptr;
+}
+
+void OnlineRunner::showSiteNotice(QWidget *answer, const QString &message) {
+    if (!answer || !answer->parentWidget())
+        return;
+    auto *notice = answer->parentWidget()->findChild<QFrame *>(noticeName(answer), Qt::FindDirectChildrenOnly);
+    if (!notice) {
+        int index = -1;
+        QBoxLayout *box = boxHolding(answer->parentWidget()->layout(), answer, index);
+        if (!box)
+            return;
+        notice = new QFrame(answer->parentWidget());
+        notice->setObjectName(noticeName(answer));
+        notice->setFrameShape(QFrame::StyledPanel);
+        auto *row = new QHBoxLayout(notice);
+        auto *text = new QLabel(notice);
+        text->setObjectName(QStringLiteral("网址未设置说明"));
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        auto *settings = new QPushButton(QStringLiteral("网络设置…"), notice);
+        settings->setObjectName(QStringLiteral("按钮打开网络设置"));
+        row->addWidget(settings);
+        connect(settings, &QPushButton::clicked, this, [this] { openNetworkSettings(window_); });
+        box->insertWidget(index, notice);
+    }
+    notice->findChild<QLabel *>(QStringLiteral("网址未设置说明"))
+        ->setText(message +
+                  QStringLiteral("：在线查询要用这个网站，请在“网络设置…”中填写它的网址。本地的结果保留不变。"));
+    notice->show();
+}
+
 void OnlineRunner::applyOutcome(const net::QueryOutcome &o) {
+    // A site not set: nothing was asked, so the page keeps what it shows and says why in place.
+    const std::string unset = toGbk(QStringLiteral("未设置")).value_or(std::string());
+    if (o.refusal.empty() && o.message.rfind(unset, 0) == 0) {
+        for (const auto &[name, file] : o.files)
+            for (const PageView &pv : kPageViews)
+                if (pv.page >= 0 && name == toGbk(QString::fromUtf8(pv.file)).value_or(std::string()))
+                    window_.showPage(pv.page);
+        showSiteNotice(answerWidget(o), shown(o.message));
+        window_.setStatusText(1, QStringLiteral("查询失败：") + shown(o.message));
+        return;
+    }
+    if (QWidget *answer = answerWidget(o); answer && answer->parentWidget())
+        if (auto *notice = answer->parentWidget()->findChild<QFrame *>(noticeName(answer), Qt::FindDirectChildrenOnly))
+            notice->hide();
     for (const auto &[control, text] : o.display)
         setControlText(window_, fromGbk(control), shown(text));
     for (const auto &[name, file] : o.files)

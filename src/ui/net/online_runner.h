@@ -47,6 +47,10 @@ signals:
 
 private:
     explicit OnlineRunner(MainWindow &window);
+    /// Where a query's answer is shown: its page view, else its first display control.
+    QWidget *answerWidget(const net::QueryOutcome &outcome) const;
+    /// The message of a site not set, above the answer, with a button opening "网络设置…".
+    void showSiteNotice(QWidget *answer, const QString &message);
     MainWindow &window_;
     std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
     QList<QPointer<QThread>> threads_;

@@ -1,11 +1,12 @@
 #include "ui/shell/main_window.h"
 
-#include "app/program_state.h"
 #include "app/embedded_assets.h"
-#include "ui/shell/baby_page.h"
+#include "app/program_state.h"
 #include "tools/surname_origin.h"
+#include "ui/shell/baby_page.h"
 #include "ui/shell/pages.h"
 #include "ui/shell/skins.h"
+#include "ui/widgets/screen_fit.h"
 #include "ui/widgets/text.h"
 
 #include <QMessageBox>
@@ -66,12 +67,26 @@ QIcon starChartIcon() {
     return QIcon(pixmap);
 }
 
+/// A style icon on a light tile, so it stays visible on every look's toolbar, the dark ones included.
+QIcon platedIcon(const QIcon &icon) {
+    QPixmap pixmap(64, 64);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 0, 60), 1.5));
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    icon.paint(&p, QRect(10, 10, 44, 44));
+    return QIcon(pixmap);
+}
+
 const QString kTip = QStringLiteral("提示：双击名字可以看到详细解释  右键点击可以使用更多的功能");
 
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("窗口"));
+    keepWindowsOnScreen();
     buildToolBar();
     buildPages();
     buildFloatingControls();
@@ -118,7 +133,8 @@ void MainWindow::buildToolBar() {
     };
     for (const Button &b : buttons) {
         const QString text = QString::fromUtf8(b.text);
-        QAction *a = toolBar_->addAction(b.page == 8 ? starChartIcon() : style()->standardIcon(b.icon), text);
+        QAction *a =
+            toolBar_->addAction(b.page == 8 ? starChartIcon() : platedIcon(style()->standardIcon(b.icon)), text);
         a->setObjectName(text);
         if (b.page >= 0)
             connect(a, &QAction::triggered, this, [this, p = b.page] { showPage(p); });
@@ -344,6 +360,10 @@ void MainWindow::firstActivate() {
     activated_ = true;
     start_ = app::firstStart(app::programFolder(), app::rootsFromEnvironment(), app::packedDatabase());
     baby_->restore(start_.dataFolder);
+    // A surname saved last time: the prompt to set up the baby's details no longer applies.
+    if (auto *surname = findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"));
+        surname && !surname->text().isEmpty() && statusParts_[0]->text() == QStringLiteral("正在设置宝宝相关信...."))
+        setStatusText(1, QString());
     if (start_.database != app::DatabaseState::Failed)
         database_ = db::Database::open(start_.databaseFile);
     if (!start_.movedAside.empty())

@@ -77,6 +77,14 @@ QAbstractItemView::item:selected { background-color: @selbg; color: @seltext; }
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QTextBrowser:focus, QAbstractItemView:focus,
 QComboBox:focus, QAbstractSpinBox:focus { border: 1px solid @highlight; }
 QComboBox QAbstractItemView { border: 1px solid @highlight; }
+QAbstractSpinBox { padding-right: 18px; }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: border; width: 16px;
+    background-color: @button; border-left: 1px solid @border; }
+QAbstractSpinBox::up-button { subcontrol-position: top right; border-top-right-radius: 3px; }
+QAbstractSpinBox::down-button { subcontrol-position: bottom right; border-bottom-right-radius: 3px; }
+QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background-color: @hover; }
+QAbstractSpinBox::up-arrow { image: url(:/qt-project.org/styles/commonstyle/images/up-16.png); width: 10px; height: 10px; }
+QAbstractSpinBox::down-arrow { image: url(:/qt-project.org/styles/commonstyle/images/down-16.png); width: 10px; height: 10px; }
 QPushButton { background-color: @button; border: 1px solid @border; border-radius: 4px; padding: 4px 12px; }
 QPushButton:hover { background-color: @hover; border-color: @highlight; }
 QPushButton:focus { border: 1px solid @highlight; background-color: @focusbg; }
