@@ -6,12 +6,16 @@
 
 namespace divuza::lists {
 
+// Every column named: a table that lacks one fails the query instead of giving empty cells.
+constexpr const char *kColumns = "SELECT \"名字\", \"汉字拼音\", \"汉字五行\", \"汉字笔画\", \"康熙笔画\", \"五格\", "
+                                 "\"评分\", \"模式\", \"姓氏\" FROM \"生成名字\" ";
+
 std::vector<generation::NameCandidate> storedNames(db::Database &db, std::string_view surname, std::string_view mode) {
     const std::string s = text::withoutSpaces(surname);
     std::vector<db::Row> rows =
         mode.empty()
-            ? db.query("SELECT * FROM \"生成名字\" WHERE \"姓氏\" = ? ORDER BY \"评分\" DESC, \"ID\"", {s})
-            : db.query("SELECT * FROM \"生成名字\" WHERE \"姓氏\" = ? AND \"模式\" = ? ORDER BY \"评分\" DESC, \"ID\"",
+            ? db.query(std::string(kColumns) + "WHERE \"姓氏\" = ? ORDER BY \"评分\" DESC, \"ID\"", {s})
+            : db.query(std::string(kColumns) + "WHERE \"姓氏\" = ? AND \"模式\" = ? ORDER BY \"评分\" DESC, \"ID\"",
                        {s, std::string(mode)});
     std::vector<generation::NameCandidate> out;
     out.reserve(rows.size());
