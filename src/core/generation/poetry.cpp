@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "numerology/characters.h"
 #include "numerology/pools.h"
+#include "text/gbk.h"
 #include "text/gbk_text.h"
 
 #include <mutex>
@@ -124,6 +125,11 @@ std::string pairSource(const std::optional<VerseSource> &a, const std::optional<
 
 namespace {
 
+// SQLite's messages are UTF-8; the run says everything in GBK.
+std::string storeFailure(const db::Database &db) {
+    return "保存名字失败: " + text::utf8ToGbk(db.lastError()).value_or(db.lastError());
+}
+
 // Scores and stores the names `next` gives, one transaction a batch. A batch goes to `onBatch` only
 // once committed; the first database failure rolls the batch back and ends the run, saying why.
 PoetryRun runPoetry(db::Database *db, std::string_view surname, const std::function<bool(std::string &)> &next,
@@ -145,7 +151,7 @@ PoetryRun runPoetry(db::Database *db, std::string_view surname, const std::funct
     };
     const auto hand = [&] {
         if (open && !db->commit()) {
-            fail("保存名字失败: " + db->lastError());
+            fail(storeFailure(*db));
             return false;
         }
         open = false;
@@ -167,7 +173,7 @@ PoetryRun runPoetry(db::Database *db, std::string_view surname, const std::funct
         }
         batch.push_back(scoreName(name, surname, Mode::Poetry));
         if (db && !scoreAndStore(*db, batch.back()) && db->lastStatementFailed()) {
-            fail("保存名字失败: " + db->lastError());
+            fail(storeFailure(*db));
             return run;
         }
         if (batch.size() >= batchSize && !hand())
