@@ -60,8 +60,8 @@ endforeach()
 # Batch lines longer than 4 KB are answered with an error line and skipped; the next line still counts.
 string(REPEAT "a" 5000 longLine)
 file(WRITE ${WORK}/batch.txt "${longLine}\n李明\n")
-foreach(cmd check score char)
-  execute_process(COMMAND ${CLI} ${cmd} - --json --db ${db} INPUT_FILE ${WORK}/batch.txt
+foreach(cmd "check;--db;${db}" "score;--db;${db}" char)
+  execute_process(COMMAND ${CLI} ${cmd} - --json INPUT_FILE ${WORK}/batch.txt
                   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
   string(REGEX MATCHALL "\n" lines "${out}")
   list(LENGTH lines lines)
