@@ -119,3 +119,26 @@ execute_process(COMMAND ${CLI} favourites list --db ${db} OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 0 OR NOT out STREQUAL "")
   message(FATAL_ERROR "remove-surname 李 left: ${out}")
 endif()
+
+# A NUL byte inside a batch name is refused; the next line still counts.
+execute_process(COMMAND printf "\\344\\270\\255\\000\\346\\230\\216\\n\\346\\235\\216\\346\\230\\216\\n"
+                COMMAND ${CLI} check - --json --db ${db} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(rc EQUAL 0 OR NOT err MATCHES "空字符" OR NOT out MATCHES "李明")
+  message(FATAL_ERROR "a NUL byte in a batch name: rc=${rc} err=${err} out=${out}")
+endif()
+
+# An export from a table that lost a needed column is damage, not a file of empty cells.
+find_program(SQLITE3 sqlite3)
+if(SQLITE3)
+  file(COPY_FILE ${db} ${WORK}/dropped.db)
+  execute_process(COMMAND ${CLI} combine --surname 张 --chars 伟杰 --db ${WORK}/dropped.db OUTPUT_QUIET)
+  execute_process(COMMAND ${SQLITE3} ${WORK}/dropped.db "ALTER TABLE 生成名字 DROP COLUMN 五格" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "could not drop the column")
+  endif()
+  expect_refusal("export without 五格" "数据库已损坏" export --surname 张 --format csv --out ${WORK}/dropped.csv
+                 --db ${WORK}/dropped.db)
+  if(EXISTS ${WORK}/dropped.csv)
+    message(FATAL_ERROR "an export was written from a damaged table")
+  endif()
+endif()

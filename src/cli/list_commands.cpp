@@ -101,7 +101,7 @@ int cmdReport(const Args &args, Context &ctx) {
 int cmdExport(const Args &args, Context &ctx) {
     const std::string format = optionValue(args, "--format");
     const std::string out = optionValue(args, "--out");
-    const auto surname = gbkArgument(ctx, optionValue(args, "--surname"));
+    const auto surname = nameArgument(ctx, optionValue(args, "--surname"));
     const auto mode = gbkArgument(ctx, optionValue(args, "--mode"));
     if (!surname || !mode)
         return 2;
@@ -161,7 +161,7 @@ int cmdFavourites(const Args &args, Context &ctx) {
     if (!data)
         return 1;
     if (action == "list") {
-        const auto surname = gbkArgument(ctx, optionValue(args, "--surname"));
+        const auto surname = nameArgument(ctx, optionValue(args, "--surname"));
         if (!surname)
             return 2;
         const auto entries = lists::favouriteEntries(data->db, *surname);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -152,8 +153,10 @@ private slots:
             view->resize(400, 300);
             view->grab(); // lays the page out, which is when images are asked for
             QVERIFY(view->toPlainText().contains(QStringLiteral("网页正文")));
-            QVERIFY(
-                view->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("/dev/zero"))).isNull());
+            const QImage image = view->document()
+                                     ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("/dev/zero")))
+                                     .value<QImage>();
+            QCOMPARE(image.size(), QSize(1, 1)); // the view's blank, never the device's bytes
         }
     }
 
