@@ -448,7 +448,7 @@ int cmdConception(const Args &args, Context &ctx) {
         return usageError(ctx, kConceptionUsage);
     const auto age = gbkArgument(ctx, optionValue(args, "--age"));
     const auto wish = gbkArgument(ctx, optionValue(args, "--wish"));
-    const auto name = gbkArgument(ctx, optionValue(args, "--name"));
+    const auto name = nameArgument(ctx, optionValue(args, "--name"));
     if (!age || !wish || !name)
         return 2;
     if (cal::conceptionAnswer("22", *wish).empty()) {

@@ -524,7 +524,7 @@ int cmdFilter(const Args &args, Context &ctx) {
             std::fprintf(ctx.err, "未知的选项: %s\n", a.c_str());
             return 2;
         }
-    const auto surname = gbkArgument(ctx, surnameText);
+    const auto surname = nameArgument(ctx, surnameText);
     if (!surname)
         return 2;
     const std::string settingsFile = optionValue(args, "--settings");

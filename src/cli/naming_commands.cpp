@@ -42,7 +42,7 @@ int cmdEnglish(const Args &args, Context &ctx) {
         std::fprintf(ctx.err, "请输入名字\n");
         return 1;
     }
-    const auto gbk = gbkArgument(ctx, given);
+    const auto gbk = nameArgument(ctx, given);
     if (!gbk)
         return 1;
     const auto lines = tools::listEnglishNames(*gbk, sex == "男");
@@ -89,7 +89,7 @@ int cmdNickname(const Args &args, Context &ctx) {
     for (const char *o : {"--pattern", "--surname", "--seed", "--chars"})
         if (missingValue(args, o))
             return fail(ctx, (std::string(o) + " 缺少取值").c_str());
-    const auto surname = gbkArgument(ctx, optionValue(args, "--surname"));
+    const auto surname = nameArgument(ctx, optionValue(args, "--surname"));
     if (!surname)
         return 1;
     if (surname->empty())

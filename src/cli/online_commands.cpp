@@ -51,7 +51,9 @@ int cmdOnline(const Args &args, Context &ctx) {
             std::fprintf(ctx.err, "参数应写成 键=值: %s\n", a.c_str());
             return 2;
         }
-        const auto value = gbkArgument(ctx, a.substr(eq + 1));
+        const std::string key = a.substr(0, eq);
+        const bool isName = key == "name" || key == "surname" || key == "given" || key == "score-surname";
+        const auto value = isName ? nameArgument(ctx, a.substr(eq + 1)) : gbkArgument(ctx, a.substr(eq + 1));
         if (!value)
             return 2;
         params[a.substr(0, eq)] = *value;

@@ -67,7 +67,7 @@ int cmdOrigin(const Args &args, Context &ctx) {
         std::fprintf(ctx.err, "用法: divuza-cli origin 姓氏 [--html]\n");
         return 2;
     }
-    auto gbk = gbkArgument(ctx, surname);
+    auto gbk = nameArgument(ctx, surname);
     auto db = gbk ? openDatabase(args, ctx) : std::nullopt;
     if (!db)
         return 1;

@@ -1,11 +1,23 @@
 #include "ui/widgets/html_view.h"
 
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 namespace divuza::ui {
+
+QVariant NetworkPageView::loadResource(int type, const QUrl &) {
+    // Never a null answer: on one, QTextDocument and its image handler open the path themselves.
+    if (type == QTextDocument::ImageResource) {
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+    return QByteArray();
+}
 
 QString decodeGbkPage(const QByteArray &bytes) {
     QStringDecoder decoder("GB18030");
