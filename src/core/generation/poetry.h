@@ -70,7 +70,8 @@ struct VerseName {
     size_t first = 0, second = 0; ///< positions in splitCharacters(line) of the two characters
 };
 
-/// Characters kept out of verse names unless a run says otherwise: those of the unsuitable-character list.
+/// Characters kept out of verse names unless a run says otherwise: function words of classical verse and
+/// those of the unsuitable-character list.
 bool excludedFromVerseNames(std::string_view gbkCharacter);
 
 struct VerseNameOptions {
@@ -86,6 +87,7 @@ struct VerseNameOptions {
 
 /// Names drawn from random verse lines of the collection: both characters have a five-element
 /// class, belong to the sex's name pools and are not excluded; scored, kept at `floor` or more,
+/// without a strong homophone, from lines free of unsuitable characters and bad words,
 /// each given name once. The same seed and data give the same names.
 std::vector<VerseName> verseNames(db::Database &db, const VerseNameOptions &options);
 

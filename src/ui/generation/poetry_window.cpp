@@ -3,6 +3,8 @@
 #include "app/program_state.h"
 #include "db/database.h"
 #include "numerology/characters.h"
+#include "quality/name_quality.h"
+#include "text/gbk_text.h"
 #include "tools/poem_query.h"
 #include "ui/lists/filter_buttons.h"
 #include "ui/lists/name_actions.h"
@@ -241,6 +243,7 @@ QWidget *PoetryWindow::buildPoemTab() {
 
     results_ = new NameListView(QStringLiteral("超级列表框3"), false, page);
     results_->names()->setSourceColumn(true);
+    results_->names()->setQualityColumns(true);
     {
         const int unit = fontMetrics().horizontalAdvance(QStringLiteral("汉"));
         const int widths[] = {3, 5, 9, 6, 6, 6, 8, 3}; // narrower than the main lists: "出处" needs the room
@@ -468,6 +471,19 @@ void PoetryWindow::generate() {
     for (const auto &a : sources)
         for (const auto &b : sources)
             pairSources.push_back(fromGbk(generation::pairSource(a, b)));
+    // The generation page's "排除谐音不雅和不宜用字的名字" holds here too.
+    const auto *filter = window_.findChild<QCheckBox *>(QStringLiteral("排除谐音不雅和不宜用字的名字"));
+    if (!filter || filter->isChecked()) {
+        const std::string s = text::withoutSpaces(surname);
+        size_t kept = 0;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!quality::hasFault(names[i], s)) {
+                names[kept] = std::move(names[i]);
+                pairSources[kept++] = std::move(pairSources[i]);
+            }
+        names.resize(kept);
+        pairSources.resize(kept);
+    }
     progress_->setRange(0, static_cast<int>(names.size()));
     progress_->setValue(0);
     workerDone_ = false;
