@@ -165,12 +165,12 @@ private slots:
 
     // A name that cannot be stored stops the run with a message; nothing unsaved is listed.
     void qualityFilterIsOnByDefaultAndRemembered() {
-        // Combination of 吟 and 惠 after 张: 张吟惠 sounds like 淫秽 and is left out unless the box is off.
+        // Combination of 吟 and 惠 after 张: 张吟惠 (淫秽) and 张惠吟 (诲淫) are left out unless the box is off.
         struct Run {
             bool filter;
             int rows;
         };
-        for (const Run run : {Run{true, 3}, Run{false, 4}}) {
+        for (const Run run : {Run{true, 2}, Run{false, 4}}) {
             MainWindow w;
             w.firstActivate();
             auto *pages = w.findChild<GenerationPages *>();

@@ -218,9 +218,11 @@ template <class F> void forEachHomophone(const Reading &r, F f) {
             for (const IndexedRow &entry : it->second) {
                 const HomophoneRow *row = entry.row;
                 bool strong = true;
+                // A neutral tone of a hand-picked word matches any tone; a derived word must match
+                // exactly (瘤子 is not 刘子).
                 for (size_t k = i; k <= j; ++k) {
                     const int t = row->tones[k - i] - '0';
-                    if (t != 0 && t != r.tones[k])
+                    if ((t != 0 || entry.derived) && t != r.tones[k])
                         strong = false;
                 }
                 // Alike but for the tones matches too many ordinary names to warn about: two

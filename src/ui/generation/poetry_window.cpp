@@ -478,8 +478,11 @@ void PoetryWindow::generate() {
         size_t kept = 0;
         for (size_t i = 0; i < names.size(); ++i)
             if (!quality::hasFault(names[i], s)) {
-                names[kept] = std::move(names[i]);
-                pairSources[kept++] = std::move(pairSources[i]);
+                if (kept != i) {
+                    names[kept] = std::move(names[i]);
+                    pairSources[kept] = std::move(pairSources[i]);
+                }
+                ++kept;
             }
         names.resize(kept);
         pairSources.resize(kept);
