@@ -146,6 +146,8 @@ NOT_COMMON = re.compile(r"^(see |variant of|old variant|also written|surname|abb
                         r"classical|dialect|cantonese|taiwan|tw|old|onom\.|slang)\b")
 
 
+RARE_USE = re.compile(r"\((Tw|Taiwan|Cantonese|dialect|archaic|classical)\b", re.I)
+GUARD = re.compile(r"\b(prevent|against|anti)", re.I)
 JIEBA_DICT = "/usr/lib/python3/dist-packages/jieba/dict.txt"  # Debian python3-jieba: word, count, tag
 NAME_TAGS = {"nr", "nrfg", "nrt", "ns", "nt", "nz"}
 COMMON_COUNT = 30
@@ -179,9 +181,11 @@ def derive_from_glosses(all_path):
         raw = (gloss[0] if gloss else "") if isinstance(gloss, list) else gloss
         sense = first_sense(gloss)
         term = match(sense)
-        # A word of rare characters is one a listener would not think of (鸩羽).
+        # A word of rare characters, or a regional or classical one, is one a listener would
+        # not think of (鸩羽); a sense that only guards against the bad thing is no bad sense.
         if (2 <= len(simp) <= 4 and term and simp not in excluded and simp not in authored
-                and all(levels.get(c) == 1 for c in simp)):
+                and all(levels.get(c) == 1 for c in simp) and not RARE_USE.search(raw)
+                and not GUARD.search(sense)):
             bad.setdefault((simp, py), (term, sense))
         elif (len(simp) == 2 and all(levels.get(c) == 1 for c in simp) and not NOT_COMMON.search(raw.lower())
               and counts.get(simp, (0, ""))[0] >= COMMON_COUNT and counts[simp][1] not in NAME_TAGS):
