@@ -6,7 +6,10 @@ expect_output("\"surname\": \"欧阳\"" check 欧阳娜娜 --json)
 expect_output("\"声调\": [4, 3, 2], \"平仄\": \"仄仄平\", \"谐音\": [{\"词\": \"肚子疼\", \"读音\": \"du zi teng\", \"强\": true}]" check 杜子腾 --json --surname 杜)
 expect_output("\"字级\": [{\"char\": \"王\", \"规范字级\": \"一级\"}, {\"char\": \"犇\", \"规范字级\": \"三级\"}], \"不宜用字\": [], \"提示\": [\"“犇”是生僻字，输入和识别不便\"]}" check 王犇 --json)
 expect_output("\"不宜用字\": [\"死\"]" check 王死 --json)
-expect_output("\"平仄\": \"仄平平\", \"谐音\": []" score 李明轩 --json)
+expect_output("\"平仄\": \"仄平平\", \"谐音\": [], \"名字是词\": null" score 李明轩 --json)
+expect_output("\"名字是词\": \"春运\"" check 李春运 --json)
+expect_output("\"名字是词\": \"春运\"" score 李春运 --json)
+expect_output("名字是词\t春运\n" check 李春运)
 
 # One name a line: one JSON line each.
 file(WRITE ${WORK}/names.txt "李明轩\n\n范统\n")
