@@ -245,12 +245,30 @@ std::string quotedText(std::string_view s) {
 }
 
 size_t surnameCharacters(std::string_view fullName, std::string_view surname) {
-    return fullName.compare(0, surname.size(), surname) == 0 ? pieces(surname).size() : 0;
+    if (fullName.compare(0, surname.size(), surname) != 0)
+        return 0;
+    size_t n = 0;
+    for (size_t i = 0; i < surname.size(); i += uint8_t(surname[i]) >= 0x81 && i + 1 < surname.size() ? 2 : 1)
+        ++n;
+    return n;
+}
+
+/// The unsuitable list as a table by code: checking every generated name must stay cheap.
+bool unsuitable(std::string_view c) {
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<bool, 65536>>();
+        t->fill(false);
+        const std::string_view all = tools::unsuitableCharacters();
+        for (size_t i = 0; i + 1 < all.size(); i += 2)
+            (*t)[uint8_t(all[i]) << 8 | uint8_t(all[i + 1])] = true;
+        return t;
+    }();
+    return c.size() == 2 && (*table)[uint8_t(c[0]) << 8 | uint8_t(c[1])];
 }
 
 bool givenNameUnsuitable(const std::vector<std::string> &chars, size_t from) {
     for (size_t i = from; i < chars.size(); ++i)
-        if (tools::isUnsuitableCharacter(chars[i]))
+        if (unsuitable(chars[i]))
             return true;
     return false;
 }
@@ -360,7 +378,7 @@ NameQuality checkName(std::string_view fullName, std::string_view surnameIn) {
     const size_t given = surnameCharacters(q.fullName, q.surname);
     for (size_t i = 0; i < q.characters.size(); ++i) {
         q.levels.push_back(charLevel(q.characters[i]));
-        if (i >= given && tools::isUnsuitableCharacter(q.characters[i]))
+        if (i >= given && unsuitable(q.characters[i]))
             q.unsuitable += q.characters[i];
     }
     if (given > 0 && q.characters.size() == given + 2 && isNameWord(q.fullName.substr(q.surname.size())))
