@@ -33,8 +33,8 @@ std::string tonePattern(const std::vector<int> &tones);
 struct HomophoneHit {
     std::string word;    ///< GBK
     std::string reading; ///< toneless, e.g. "du zi teng"
-    bool strong = false; ///< every tone equal (a neutral tone of the word matches any); two-syllable
-                         ///< runs and words taken from the dictionary's senses are only reported when strong
+    bool strong = false; ///< every tone equal (a neutral tone of a hand-picked word matches any); two-
+                         ///< syllable runs and words taken from the dictionary's senses are only reported when strong
 };
 
 struct NameQuality {
