@@ -39,7 +39,9 @@ file(REMOVE_RECURSE $ENV{TMPDIR}/archive)
 # list and remove.
 execute_process(COMMAND ${CLI} report 李明轩 --surname 李 --out ${WORK}/report OUTPUT_VARIABLE out5 RESULT_VARIABLE rc5)
 file(READ ${WORK}/report/mzpf.htm page5)
-if(NOT rc5 EQUAL 0 OR NOT out5 STREQUAL "${WORK}/report/mzpf.htm\n" OR NOT page5 MATCHES ">100</span>"
+# The page path comes first, then the score and every deduction (none for 李明轩).
+if(NOT rc5 EQUAL 0 OR NOT out5 MATCHES "^${WORK}/report/mzpf.htm\n评分\t100\n扣分\t人格 [0-9]+ [^；]+ 0；地格"
+   OR NOT out5 MATCHES "三才 [^\n]+ 吉 0\n" OR NOT page5 MATCHES ">100</span>"
    OR NOT EXISTS ${WORK}/report/mzpfjj.htm OR NOT EXISTS ${WORK}/report/xsqy.htm)
   message(FATAL_ERROR "report failed: ${rc5} ${out5}")
 endif()

@@ -17,7 +17,8 @@ std::string qualityJsonFields(const quality::NameQuality &q) {
     for (const auto &h : q.homophones)
         hits += std::string(hits.empty() ? "" : ", ") + "{\"词\": " + jsonString(h.word) +
                 ", \"读音\": " + jsonString(h.reading) + ", \"强\": " + (h.strong ? "true" : "false") + "}";
-    return "\"声调\": [" + tones + "], \"平仄\": " + jsonString(q.pattern) + ", \"谐音\": [" + hits + "]";
+    return "\"声调\": [" + tones + "], \"平仄\": " + jsonString(q.pattern) + ", \"谐音\": [" + hits +
+           "], \"名字是词\": " + (q.nameWord.empty() ? std::string("null") : jsonString(q.nameWord));
 }
 
 namespace {
@@ -52,7 +53,8 @@ std::string textReport(const quality::NameQuality &q) {
         notes += "提示\t" + utf8(n) + "\n";
     return "名字\t" + utf8(q.fullName) + "\n姓氏\t" + utf8(q.surname) + "\n拼音\t" + utf8(q.pinyin) + "\n声调\t" +
            tones + "\n平仄\t" + utf8(q.pattern) + "\n谐音\t" + (hits.empty() ? "无" : hits) + "\n字级\t" + levels +
-           "\n不宜用字\t" + (q.unsuitable.empty() ? "无" : utf8(q.unsuitable)) + "\n" + notes;
+           "\n不宜用字\t" + (q.unsuitable.empty() ? "无" : utf8(q.unsuitable)) + "\n名字是词\t" +
+           (q.nameWord.empty() ? "否" : utf8(q.nameWord)) + "\n" + notes;
 }
 
 const char *const kUsage = "用法: divuza-cli check 姓名|- [--surname 姓] [--db 数据库文件] [--json]\n";

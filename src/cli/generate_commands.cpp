@@ -118,7 +118,7 @@ int cmdGenerate(const Args &args, Context &ctx) {
     const char *usage = "用法: divuza-cli generate --surname 姓 --sex 男|女 --length 2|3|4 --mode 经典|高分|明星 "
                         "[--fixed 字 --position 2|3|4] [--elements 金木…] [--auto-favourable \"YYYY-MM-DD HH\"] "
                         "[--attempts N] [--seed N] [--tone-pattern 平仄…]… [--no-bad-homophones] "
-                        "[--common-chars-only] [--json] [--db 路径]\n";
+                        "[--common-chars-only] [--no-quality-filter] [--json] [--db 路径]\n";
     auto surname = nameArgument(ctx, optionValue(args, "--surname"));
     auto fixed = gbkArgument(ctx, optionValue(args, "--fixed"));
     auto elements = gbkArgument(ctx, optionValue(args, "--elements"));
@@ -217,6 +217,8 @@ int cmdGenerate(const Args &args, Context &ctx) {
     }
     options.quality.noBadHomophones = hasFlag(args, "--no-bad-homophones");
     options.quality.commonCharsOnly = hasFlag(args, "--common-chars-only");
+    // Names that sound like a bad word or hold an unsuitable character stay out unless asked for.
+    options.quality.noFaults = !hasFlag(args, "--no-quality-filter");
     const long attempts = attemptsGiven ? *attemptsGiven : (mode == Mode::Classic ? 5000 : 2000);
     // A settings error shows at the first attempt, before anything is printed or stored.
     std::optional<generation::AttemptResult> first;
@@ -246,7 +248,8 @@ int cmdCombine(const Args &args, Context &ctx) {
     if (!surname || !chars)
         return 2;
     if (text::withoutSpaces(*surname).empty()) {
-        std::fprintf(ctx.err, "用法: divuza-cli combine --surname 姓 --chars 文字 [--json] [--db 路径]\n");
+        std::fprintf(ctx.err,
+                     "用法: divuza-cli combine --surname 姓 --chars 文字 [--no-quality-filter] [--json] [--db 路径]\n");
         return 2;
     }
     const auto characters = generation::combinationCharacters(*chars);
@@ -258,9 +261,11 @@ int cmdCombine(const Args &args, Context &ctx) {
     // The names are scored and stored as they are paired, never held all at once.
     const std::string s = text::withoutSpaces(*surname);
     BatchStore store(*db, ctx, hasFlag(args, "--json"));
+    const bool filter = !hasFlag(args, "--no-quality-filter");
     for (const auto &a : characters)
         for (const auto &b : characters)
-            if (!store.add(generation::scoreName(s + a + b, *surname, Mode::Combination))) {
+            if ((!filter || !quality::hasFault(s + a + b, s)) &&
+                !store.add(generation::scoreName(s + a + b, *surname, Mode::Combination))) {
                 store.finish();
                 return 1;
             }
@@ -297,9 +302,10 @@ const bool registered =
          "generate --surname 姓 --sex 男|女 --length 2|3|4 --mode 经典|高分|明星 [...]  生成名字并存入数据库",
          cmdGenerate,
          "--surname= --sex= --length= --mode= --fixed= --position= --elements= --auto-favourable= "
-         "--attempts= --seed= --tone-pattern= --no-bad-homophones --common-chars-only --json --db="}) &&
-    registerCommand({"combine", "combine --surname 姓 --chars 文字 [--json]   组合模式取名", cmdCombine,
-                     "--surname= --chars= --json --db="}) &&
+         "--attempts= --seed= --tone-pattern= --no-bad-homophones --common-chars-only --no-quality-filter --json "
+         "--db="}) &&
+    registerCommand({"combine", "combine --surname 姓 --chars 文字 [--no-quality-filter] [--json]   组合模式取名",
+                     cmdCombine, "--surname= --chars= --no-quality-filter --json --db="}) &&
     registerCommand({"pool", "pool boys|girls|star-boys|star-girls [--json]   列出取名字库的字", cmdPool, "--json"});
 
 } // namespace

@@ -95,6 +95,14 @@ int cmdReport(const Args &args, Context &ctx) {
     const fs::path page =
         folder / (hasFlag(args, "--condensed") ? numerology::kCondensedReportFile : numerology::kFullReportFile);
     std::fprintf(ctx.out, "%s\n", page.string().c_str());
+    // Why the score is what it is, and the notes on reading and characters.
+    std::string deductions;
+    for (const char c : utf8(report->deductions))
+        deductions += c == '-' ? std::string("\u2212") : std::string(1, c);
+    std::fprintf(ctx.out, "评分\t%s\n扣分\t%s\n", report->score ? std::to_string(*report->score).c_str() : "",
+                 deductions.c_str());
+    for (const std::string &note : report->quality.notes)
+        std::fprintf(ctx.out, "提示\t%s\n", utf8(note).c_str());
     return 0;
 }
 

@@ -133,7 +133,7 @@ int cmdNickname(const Args &args, Context &ctx) {
     } else {
         std::mt19937 rng(seed.empty() ? std::random_device()() : static_cast<unsigned>(seedValue));
         for (int i = 1; i <= tools::kNicknameRows; ++i)
-            rows.push_back(tools::nicknameRow(pattern, tools::drawNicknameCharacter(rng), *surname, i));
+            rows.push_back(tools::nicknameRow(pattern, tools::drawNicknameCharacter(rng, pattern), *surname, i));
     }
     tools::sortNicknamesByLuck(rows);
     printNicknames(ctx, rows, json);

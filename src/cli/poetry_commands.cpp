@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "generation/poetry.h"
 #include "numerology/characters.h"
+#include "quality/name_quality.h"
 #include "text/gbk_text.h"
 #include "tools/poem_query.h"
 
@@ -37,7 +38,8 @@ std::optional<long> number(const std::string &text) {
 }
 
 int cmdPoetry(const Args &args, Context &ctx) {
-    const char *usage = "用法: divuza-cli poetry --surname 姓 --chars 文字 [--db 路径] [--json]\n";
+    const char *usage =
+        "用法: divuza-cli poetry --surname 姓 --chars 文字 [--no-quality-filter] [--db 路径] [--json]\n";
     if (wantsHelp(args, ctx, usage))
         return 0;
     auto surname = nameArgument(ctx, optionValue(args, "--surname"));
@@ -59,11 +61,15 @@ int cmdPoetry(const Args &args, Context &ctx) {
     // Names are made, stored and printed a batch at a time: a committed batch is shown, a failed one never.
     RowPrinter printer(ctx, hasFlag(args, "--json"));
     std::atomic<bool> cancel{false};
-    const auto run = generation::runPoetryPairs(&*db, *surname, characters, cancel, 2000,
-                                                [&](std::vector<NameCandidate> &&batch, size_t) {
-                                                    for (const auto &row : batch)
-                                                        printer.print(row);
-                                                });
+    const std::string bareSurname = text::withoutSpaces(*surname);
+    const bool qualityFilter = !hasFlag(args, "--no-quality-filter");
+    const auto run = generation::runPoetryPairs(
+        &*db, *surname, characters, cancel, 2000,
+        [&](std::vector<NameCandidate> &&batch, size_t) {
+            for (const auto &row : batch)
+                printer.print(row);
+        },
+        [&](const std::string &name) { return qualityFilter && quality::hasFault(name, bareSurname); });
     printer.finish();
     if (!run.error.empty()) {
         std::fprintf(ctx.err, "%s\n", utf8(run.error).c_str());
@@ -161,15 +167,13 @@ int cmdVerseNames(const Args &args, Context &ctx) {
 }
 
 const bool registered =
-    registerCommand(
-        {"poetry", "poetry --surname 姓 --chars 文字 [--json]   诗词模式: 所选汉字两两组合成名", cmdPoetry,
-         "--surname= --chars= --json --db= --help"}) &&
+    registerCommand({"poetry", "poetry --surname 姓 --chars 文字 [--json]   诗词模式: 所选汉字两两组合成名", cmdPoetry,
+                     "--surname= --chars= --no-quality-filter --json --db= --help"}) &&
     registerCommand({"poem-lines", "poem-lines --title 诗名 [--poet 诗人]   诗词按句拆开后的选字行", cmdPoemLines,
                      "--title= --poet= --db= --help"}) &&
     registerCommand({"verse-names",
                      "verse-names --surname 姓 --sex 男|女 [--collection 诗经|楚辞|唐诗|宋词|全部] [...]  诗句取名",
-                     cmdVerseNames,
-                     "--surname= --sex= --collection= --floor= --count= --seed= --json --db= --help"});
+                     cmdVerseNames, "--surname= --sex= --collection= --floor= --count= --seed= --json --db= --help"});
 
 } // namespace
 } // namespace divuza::cli

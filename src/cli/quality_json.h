@@ -6,7 +6,7 @@
 
 namespace divuza::cli {
 
-/// `"声调": [..], "平仄": "..", "谐音": [..]` (no braces), UTF-8.
+/// `"声调": [..], "平仄": "..", "谐音": [..], "名字是词": ".."|null` (no braces), UTF-8.
 std::string qualityJsonFields(const quality::NameQuality &q);
 
 } // namespace divuza::cli

@@ -37,6 +37,31 @@ TEST(NameScore, WorkedExamplesAndEdgeCases) {
     }
 }
 
+TEST(NameScore, DeductionsOfTheWorkedExamplesAddUpToTheScore) {
+    struct Case {
+        const char *name, *surname, *line;
+    };
+    const Case cases[] = {
+        {"李明轩", "李", "人格 15 大吉 0；地格 18 大吉 0；总格 25 大吉 0；外格 11 大吉 0；三才 金土金 吉 0"},
+        {"张子涵", "张", "人格 14 凶 -6；地格 15 大吉 0；总格 26 半吉 -1；外格 13 大吉 0；三才 木火土 吉 0"},
+        {"欧阳娜娜", "欧阳", "人格 27 半吉 -1；地格 20 凶 -5；总格 52 大吉 0；外格 25 大吉 0；三才 木金水 凶 -8"},
+        {"李娜", "李",
+         "人格 17 半吉 -1；地格 11 大吉 0；总格 17 半吉 -1；外格 2 大凶 -7（单字名的外格固定为2）；三才 金金木 凶 -8"},
+        {"王一", "王",
+         "人格 5 大吉 0；地格 2 大凶 -9；总格 5 大吉 0；外格 2 大凶 -7（单字名的外格固定为2）；三才 土土木 凶 -8"},
+        {"欧阳娜", "欧阳", "人格 27 半吉 -1；地格 11 大吉 0；总格 42 凶 -11；外格 16 大吉 0；三才 木金木 凶 -8"},
+    };
+    for (const Case &c : cases) {
+        const std::string line = scoreDeductions(c.name, c.surname);
+        EXPECT_EQ(line, c.line) << c.name;
+        int cut = 0;
+        for (size_t at = line.find(" -"); at != std::string::npos; at = line.find(" -", at + 2))
+            cut += std::stoi(line.substr(at + 2));
+        EXPECT_EQ(100 - cut, nameScoreValue(c.name, c.surname)) << c.name;
+    }
+    EXPECT_EQ(scoreDeductions("李明轩明轩", "李"), "");
+}
+
 TEST(FiveGrids, CompoundSurnameWithTwoGivenCharactersHasNoPlusOne) {
     // 外格 = 总格 − 人格 (one less than the single-surname formula)
     const FiveGrids g = computeFiveGrids("欧阳娜娜", "欧阳");

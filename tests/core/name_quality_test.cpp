@@ -3,7 +3,11 @@
 #include "quality/name_quality.h"
 #include "tools/surname_origin.h"
 
+#include "text/gbk.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace divuza::quality;
 
@@ -23,11 +27,15 @@ TEST(NameQuality, TonePatternsAndToneNotes) {
         const char *note; // part of a tone note, or "" for none
     };
     const Case cases[] = {
-        {"李明轩", "李", "仄平平", {3, 2, 1}, ""},     {"王芳", "王", "平平", {2, 1}, ""},
+        {"李明轩", "李", "仄平平", {3, 2, 1}, ""},
+        {"王芳", "王", "平平", {2, 1}, ""},
         {"单雄信", "单", "仄平仄", {4, 2, 4}, ""},     // surname reading shàn
         {"欧阳修", "欧阳", "平平平", {1, 2, 1}, ""},   // given name of one syllable: whole name
-        {"张思思", "张", "平平平", {1, 1, 1}, "平直"}, // given name in one tone
-        {"李志勇", "李", "仄仄仄", {3, 4, 3}, "拗口"}, // three oblique tones at the end
+        {"张思思", "张", "平平平", {1, 1, 1}, ""},     // level tones throughout are normal in names
+        {"李志勇", "李", "仄仄仄", {3, 4, 3}, ""},     // oblique, but not one tone
+        {"赵月", "赵", "仄仄", {4, 4}, ""},            // two syllables are left alone
+        {"赵越意", "赵", "仄仄仄", {4, 4, 4}, "拗口"}, // one oblique tone throughout
+        {"李小雨", "李", "仄仄仄", {3, 3, 3}, "拗口"},
     };
     EXPECT_EQ(syllableTones("lǐ ma ǚ"), (std::vector<int>{3, 0, 3})); // no mark: neutral
     EXPECT_EQ(tonePattern({3, 0, 1}), "仄?平");
@@ -68,6 +76,83 @@ TEST(NameQuality, WellKnownHomophonesAreCaught) {
     EXPECT_EQ(checkName("杜子腾", "杜").homophones.at(0).reading, "du zi teng");
     // Two characters alike but for the tones are not reported (贺知章 is not 智障).
     EXPECT_TRUE(checkName("贺知章", "贺").homophones.empty());
+}
+
+TEST(NameQuality, JokeNamesAreCaught) {
+    // Names that read, tones included, as a word nobody wants to be called: from real generation
+    // runs and well-known jokes, across the surname boundary; all are strong.
+    struct Case {
+        const char *name, *surname, *word;
+    };
+    const Case cases[] = {
+        {"张吟惠", "张", "淫秽"},     {"李坚钰", "李", "监狱"},   {"李南骥", "李", "男妓"},
+        {"王越煜", "王", "越狱"},     {"李晨诗", "李", "陈尸"},   {"欧阳曙曜", "欧阳", "鼠药"},
+        {"欧阳旭久", "欧阳", "酗酒"}, {"李铿仁", "李", "坑人"},   {"王尔珑", "王", "耳聋"},
+        {"吴知", "吴", "无知"},       {"贾正经", "贾", "假正经"}, {"裴钱", "裴", "赔钱"},
+        {"吴德", "吴", "无德"},       {"郝色", "郝", "好色"},     {"李精子", "李", "精子"},
+        {"王怀春", "王", "怀春"},     {"杜子腾", "杜", "肚子疼"}, {"范统", "范", "饭桶"},
+    };
+    for (const Case &c : cases) {
+        const NameQuality q = checkName(c.name, c.surname);
+        bool strong = false;
+        for (const HomophoneHit &h : q.homophones)
+            strong = strong || (h.word == c.word && h.strong);
+        EXPECT_TRUE(strong) << c.name;
+        EXPECT_TRUE(q.hasFault()) << c.name;
+        EXPECT_TRUE(hasNoteContaining(q, "谐音“" + std::string(c.word) + "”")) << c.name;
+    }
+    // A word chosen by its dictionary senses counts only when every tone matches: 诚智 is not 惩治
+    // unless it sounds exactly so, and 成之 (chéng zhī) is nothing.
+    EXPECT_TRUE(checkName("王成之", "王").homophones.empty());
+    std::string word;
+    EXPECT_TRUE(readsAsBadWord("小苟", &word));
+    EXPECT_EQ(word, "小狗");
+    EXPECT_FALSE(readsAsBadWord("小明"));
+}
+
+TEST(NameQuality, GivenNameThatIsAWord) {
+    struct Case {
+        const char *name, *surname, *word;
+    };
+    const Case cases[] = {
+        {"李春运", "李", "春运"}, {"张汗水", "张", "汗水"}, {"张清闲", "张", "清闲"}, {"欧阳春运", "欧阳", "春运"},
+        {"李明轩", "李", ""},     {"李明", "李", ""},       {"李春运来", "李", ""}, // three given characters
+    };
+    for (const Case &c : cases) {
+        const NameQuality q = checkName(c.name, c.surname);
+        EXPECT_EQ(q.nameWord, c.word) << c.name;
+        EXPECT_EQ(hasNoteContaining(q, "名字是常用词“" + std::string(c.word) + "”"), *c.word != 0) << c.name;
+        EXPECT_FALSE(q.hasFault()) << c.name; // a mild note only
+    }
+}
+
+TEST(NameQuality, WellKnownPeopleGetNoWarning) {
+    std::ifstream in(DIVUZA_SOURCE_DIR "/assets/quality/famous_names.txt");
+    ASSERT_TRUE(in);
+    int count = 0;
+    std::vector<std::string> flagged;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t space = line.find(' ');
+        ASSERT_NE(space, std::string::npos) << line;
+        const auto surname = divuza::text::utf8ToGbk(line.substr(0, space));
+        const auto given = divuza::text::utf8ToGbk(line.substr(space + 1));
+        ASSERT_TRUE(surname && given) << line;
+        ++count;
+        // A mild note (the given name is a word, as 郑成功's is) is no warning.
+        const NameQuality q = checkName(*surname + *given, *surname);
+        if (q.notes.size() > q.mildNotes)
+            flagged.push_back(line + ": " + divuza::text::gbkToUtf8(q.notes[0]));
+    }
+    EXPECT_EQ(count, 200);
+    std::string list;
+    for (const auto &f : flagged)
+        list += f + "\n";
+    EXPECT_LE(flagged.size() * 100, size_t(count) * 2) << list;
+    // The surname is never unsuitable or rare for its owner.
+    for (const char *name : {"屠呦呦", "仇英"})
+        EXPECT_TRUE(checkName(name, std::string(name).substr(0, 2)).notes.empty()) << name;
 }
 
 TEST(NameQuality, CommonNamesStayClean) {
@@ -114,8 +199,13 @@ TEST(NameQuality, CharacterLevelsAndUnsuitableCharacters) {
     EXPECT_EQ(charLevel("a"), CharLevel::None);
     EXPECT_EQ(levelName(CharLevel::Three), "三级");
 
-    const NameQuality rare = checkName("王淼", "王");
-    EXPECT_TRUE(hasNoteContaining(rare, "“淼”是生僻字，输入和识别不便"));
+    // Rare: outside the table, or level three and in none of our pools (淼 is in them).
+    const NameQuality rare = checkName("王犇", "王");
+    EXPECT_TRUE(hasNoteContaining(rare, "“犇”是生僻字，输入和识别不便"));
+    EXPECT_TRUE(isRareCharacter("犇"));
+    EXPECT_FALSE(isRareCharacter("淼"));
+    EXPECT_FALSE(hasNoteContaining(checkName("王淼", "王"), "生僻字"));
+    EXPECT_TRUE(checkName("犇明", "犇").notes.empty()); // never the surname
     EXPECT_FALSE(hasNoteContaining(checkName("王昊", "王"), "生僻字"));
 
     const NameQuality bad = checkName("王死", "王");
@@ -150,6 +240,27 @@ TEST(NameQuality, OptionsCutWhatTheyShould) {
     EXPECT_TRUE(isTonePattern("仄平?"));
     EXPECT_FALSE(isTonePattern("仄x"));
     EXPECT_FALSE(isTonePattern(""));
+}
+
+TEST(NameQuality, DefaultFilterDropsOnlyFaults) {
+    // The filter generation uses by default: strong homophones and unsuitable given-name characters
+    // go, mild notes stay; with it off every name passes.
+    struct Case {
+        const char *name, *surname;
+        bool passesOn;
+    };
+    const Case cases[] = {
+        {"张吟惠", "张", false}, {"郝色", "郝", false},  {"王死", "王", false},
+        {"李明轩", "李", true},  {"屠呦呦", "屠", true}, {"沈京兵", "沈", true}, // tones differ: a mild note only
+        {"李春运", "李", true},  {"王犇", "王", true}, // a rare character is a note, not a fault
+    };
+    QualityOptions on;
+    on.noFaults = true;
+    for (const Case &c : cases) {
+        EXPECT_EQ(passesQualityOptions(on, c.name, c.surname), c.passesOn) << c.name;
+        EXPECT_EQ(checkName(c.name, c.surname).hasFault(), !c.passesOn) << c.name;
+        EXPECT_TRUE(passesQualityOptions({}, c.name, c.surname)) << c.name;
+    }
 }
 
 TEST(NameQuality, GenerationKeepsOnlyNamesThatPass) {

@@ -6,8 +6,10 @@
 #include "db/database.h"
 #include "db/schema.h"
 #include "numerology/characters.h"
+#include "quality/name_quality.h"
 #include "test_dir.h"
 #include "tools/poem_query.h"
+#include "tools/unsuitable_chars.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -199,6 +201,24 @@ TEST(VerseNames, TwoCharactersInOrderFromTheirLine) {
             EXPECT_EQ(again[i].candidate.fullName, names[i].candidate.fullName);
     }
     EXPECT_FALSE(collectionFromText("元曲"));
+
+    // By default: no function word, no name that sounds like a bad word, no line with an unsuitable character.
+    for (const char *c : {"之", "兮", "其", "而", "尔"})
+        EXPECT_TRUE(excludedFromVerseNames(c)) << c;
+    EXPECT_FALSE(excludedFromVerseNames("华"));
+    VerseNameOptions o;
+    o.surname = "李";
+    o.count = 60;
+    o.seed = 11;
+    const auto names = verseNames(*db, o);
+    EXPECT_EQ(names.size(), 60u);
+    for (const auto &n : names) {
+        const auto chars = numerology::splitCharacters(n.line);
+        EXPECT_FALSE(excludedFromVerseNames(chars[n.first]) || excludedFromVerseNames(chars[n.second])) << n.line;
+        EXPECT_FALSE(quality::hasFault(n.candidate.fullName, "李")) << n.candidate.fullName;
+        for (const auto &c : chars)
+            EXPECT_FALSE(tools::isUnsuitableCharacter(c)) << n.line;
+    }
 }
 
 TEST(PoetryRun, PairsAreMadeAsTheRunGoes) {

@@ -1,13 +1,15 @@
-#include "ui/shell/baby_page.h"
-#include "ui/generation/generation_pages.h"
-#include "ui/shell/main_window.h"
-#include "ui/lists/name_list.h"
-#include "ui/widgets/text.h"
 #include "quality/name_quality.h"
+#include "ui/generation/generation_pages.h"
+#include "ui/lists/name_list.h"
+#include "ui/shell/baby_page.h"
+#include "ui/shell/main_window.h"
+#include "ui/widgets/text.h"
 
 #include <QCheckBox>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -15,8 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QApplication>
-#include <QMessageBox>
 
 #include <set>
 
@@ -25,7 +25,9 @@ using divuza::generation::Mode;
 
 namespace {
 // The database layer takes GBK statements and values.
-std::string gbk(const QString &s) { return divuza::ui::toGbk(s).value(); }
+std::string gbk(const QString &s) {
+    return divuza::ui::toGbk(s).value();
+}
 } // namespace
 
 class GenerationPagesTest : public QObject {
@@ -154,11 +156,46 @@ private slots:
         for (int i = 0; i < 4; ++i)
             names << model->data(model->index(i, 1), Qt::DisplayRole).toString();
         QCOMPARE(names, QStringList({"张伟伟", "张伟杰", "张杰伟", "张杰杰"}));
-        QCOMPARE(w.database()->query(gbk(QStringLiteral("SELECT 名字 FROM 生成名字 WHERE 模式 = ?")), {gbk(QStringLiteral("组合"))}).size(),
-                 size_t(4));
+        QCOMPARE(
+            w.database()
+                ->query(gbk(QStringLiteral("SELECT 名字 FROM 生成名字 WHERE 模式 = ?")), {gbk(QStringLiteral("组合"))})
+                .size(),
+            size_t(4));
     }
 
     // A name that cannot be stored stops the run with a message; nothing unsaved is listed.
+    void qualityFilterIsOnByDefaultAndRemembered() {
+        // Combination of 吟 and 惠 after 张: 张吟惠 (淫秽) and 张惠吟 (诲淫) are left out unless the box is off.
+        struct Run {
+            bool filter;
+            int rows;
+        };
+        for (const Run run : {Run{true, 2}, Run{false, 4}}) {
+            MainWindow w;
+            w.firstActivate();
+            auto *pages = w.findChild<GenerationPages *>();
+            auto *filter = w.findChild<QCheckBox *>(QStringLiteral("排除谐音不雅和不宜用字的名字"));
+            QVERIFY(filter);
+            QCOMPARE(filter->isChecked(), true); // on by default, and back on after the last run
+            if (filter->isChecked() != run.filter)
+                filter->click(); // the user's click is saved
+            w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("张"));
+            w.findChild<QLineEdit *>(QStringLiteral("编辑框组合模式字"))->setText(QStringLiteral("吟惠"));
+            QSignalSpy finished(pages, &GenerationPages::combinationFinished);
+            w.findChild<QPushButton *>(QStringLiteral("按钮组合模式生成"))->click();
+            QTRY_COMPARE(finished.count(), 1);
+            const auto *model = pages->list(Mode::Combination)->names();
+            QTRY_COMPARE(model->rowCount(), run.rows);
+            QCOMPARE(model->headerData(9, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("提示"));
+            if (!run.filter) {
+                MainWindow again;
+                again.firstActivate();
+                QVERIFY(!again.findChild<QCheckBox *>(QStringLiteral("排除谐音不雅和不宜用字的名字"))->isChecked());
+                again.findChild<QCheckBox *>(QStringLiteral("排除谐音不雅和不宜用字的名字"))->click();
+            }
+        }
+    }
+
     void aFailedStoreStopsTheRunAndSaysSo() {
         MainWindow w;
         w.show();

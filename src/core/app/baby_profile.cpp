@@ -10,7 +10,9 @@ namespace {
 const char *const kElements[kElementCount] = {"金", "木", "水", "火", "土"};
 const char *const kElementKeys[kElementCount] = {"金", "木", "水", "火", "土"};
 
-const char *yesNo(bool b) { return b ? "是" : "否"; }
+const char *yesNo(bool b) {
+    return b ? "是" : "否";
+}
 
 bool isOneChineseCharacter(std::string_view s) {
     return s.size() == 2 && static_cast<unsigned char>(s[0]) >= 0x81;
@@ -48,7 +50,9 @@ std::string nameLengthText(int characters) {
     return {};
 }
 
-std::string elementName(int index) { return index >= 0 && index < kElementCount ? kElements[index] : ""; }
+std::string elementName(int index) {
+    return index >= 0 && index < kElementCount ? kElements[index] : "";
+}
 
 int elementIndex(std::string_view element) {
     for (int i = 0; i < kElementCount; ++i)
@@ -113,7 +117,22 @@ void applyAutoMatch(BabyProfile &p, std::string_view favourable) {
     }
 }
 
-std::string savedSurname(const IniFile &ini) { return ini.value(kSettingsSection, "姓氏"); }
+namespace {
+constexpr const char *kGenerationSection = "取名";
+constexpr const char *kQualityFilterKey = "排除谐音不雅和不宜用字";
+} // namespace
+
+bool readQualityFilter(const IniFile &ini) {
+    return ini.value(kGenerationSection, kQualityFilterKey) != "0";
+}
+
+void writeQualityFilter(IniFile &ini, bool on) {
+    ini.set(kGenerationSection, kQualityFilterKey, on ? "1" : "0");
+}
+
+std::string savedSurname(const IniFile &ini) {
+    return ini.value(kSettingsSection, "姓氏");
+}
 
 void writeProfile(IniFile &ini, const BabyProfile &p) {
     const char *sec = kSettingsSection;

@@ -16,12 +16,12 @@ inline constexpr int kElementCount = 5;
 struct BabyProfile {
     std::string surname;
     bool male = true;
-    std::string nameLength;        ///< "二字", "三字" or "四字"
+    std::string nameLength; ///< "二字", "三字" or "四字"
     std::string year, month, day, hour, minute;
     bool fixedOn = false;
-    std::string fixedPosition;     ///< "2", "3" or "4"
+    std::string fixedPosition; ///< "2", "3" or "4"
     std::string fixedCharacter;
-    std::array<bool, kElementCount> elements{};       ///< ticked
+    std::array<bool, kElementCount> elements{}; ///< ticked
     std::array<bool, kElementCount> elementEnabled{true, true, true, true, true};
     bool autoMatch = false;
     bool lateHourNextDay = false; ///< 23 o'clock counts as the next day's 子 hour
@@ -78,6 +78,10 @@ void writeProfile(IniFile &ini, const BabyProfile &p);
 /// Writes the keys of the birth-moment options after the eighteen: 夏令时, 真太阳时, 出生省份,
 /// 出生城市, 出生经度, 时辰不详.
 void writeMomentOptions(IniFile &ini, const BabyProfile &p);
+
+/// The generation page's "排除谐音不雅和不宜用字的名字" (on unless the file says 0).
+bool readQualityFilter(const IniFile &ini);
+void writeQualityFilter(IniFile &ini, bool on);
 /// Restores those keys; a file without them keeps the built-in options (summer time on).
 BabyProfile readMomentOptions(const IniFile &ini, BabyProfile current);
 /// The longitude text as degrees east, when it is a number from 70 to 140.

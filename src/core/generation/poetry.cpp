@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "numerology/characters.h"
 #include "numerology/pools.h"
+#include "quality/name_quality.h"
 #include "text/gbk.h"
 #include "text/gbk_text.h"
 
@@ -205,19 +206,22 @@ size_t runPoetryNames(db::Database *db, std::string_view surname, const std::vec
 
 PoetryRun runPoetryPairs(db::Database *db, std::string_view surname, const std::vector<std::string> &characters,
                          std::atomic<bool> &cancel, size_t batchSize,
-                         const std::function<void(std::vector<NameCandidate> &&, size_t)> &onBatch) {
+                         const std::function<void(std::vector<NameCandidate> &&, size_t)> &onBatch,
+                         const std::function<bool(const std::string &)> &skip) {
     const std::string s = text::withoutSpaces(surname);
     size_t i = 0, j = 0;
     return runPoetry(
         db, surname,
         [&](std::string &name) {
-            if (i == characters.size())
-                return false;
-            name = s + characters[i] + characters[j];
-            if (++j == characters.size()) {
-                j = 0;
-                ++i;
-            }
+            do {
+                if (i == characters.size())
+                    return false;
+                name = s + characters[i] + characters[j];
+                if (++j == characters.size()) {
+                    j = 0;
+                    ++i;
+                }
+            } while (skip && skip(name));
             return true;
         },
         cancel, batchSize, onBatch);
@@ -238,6 +242,11 @@ std::optional<PoemCollection> collectionFromText(std::string_view t) {
 }
 
 bool excludedFromVerseNames(std::string_view gbkCharacter) {
+    // Function words of classical verse make no given name (之子, 其华).
+    static constexpr std::string_view kFunctionWords = "之兮乎也矣焉哉其而以于尔者所与乃且夫盖曰或岂奚彼此兹诸";
+    for (size_t i = 0; i + 1 < kFunctionWords.size(); i += 2)
+        if (kFunctionWords.substr(i, 2) == gbkCharacter)
+            return true;
     return tools::isUnsuitableCharacter(gbkCharacter);
 }
 
@@ -307,6 +316,7 @@ std::vector<VerseName> verseNames(db::Database &db, const VerseNameOptions &o) {
     const std::string surname = text::withoutSpaces(o.surname);
     std::mt19937 rng(o.seed);
     std::unordered_set<std::string> seen;
+    std::unordered_map<std::string, bool> badLine;
     // Enough draws to find the names when many pass, bounded when few do.
     const size_t attempts = std::max<size_t>(20000, o.count * 400);
     for (size_t a = 0; a < attempts && out.size() < o.count; ++a) {
@@ -321,7 +331,16 @@ std::vector<VerseName> verseNames(db::Database &db, const VerseNameOptions &o) {
         if (!seen.insert(given).second)
             continue;
         NameCandidate c = scoreName(surname + given, surname, Mode::Poetry);
-        if (c.score < o.floor)
+        if (c.score < o.floor || quality::hasFault(c.fullName, surname))
+            continue;
+        // A line with an unsuitable character or a bad word in it is no source to quote for a name.
+        auto [bad, first] = badLine.try_emplace(l.text, false);
+        if (first) {
+            for (const std::string &ch : l.chars)
+                bad->second = bad->second || tools::isUnsuitableCharacter(ch);
+            bad->second = bad->second || quality::readsAsBadWord(l.text);
+        }
+        if (bad->second)
             continue;
         const db::Row &row = rows[l.row];
         out.push_back({std::move(c), row.text(0), row.text(1), l.text, l.positions[i], l.positions[j]});

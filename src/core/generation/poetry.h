@@ -67,10 +67,11 @@ struct PoetryRun {
 };
 
 /// runPoetryNames for the n x n names surname + Ci + Cj of combinationNames(), made one at a time
-/// as the run goes, so only one batch is ever held.
+/// as the run goes, so only one batch is ever held; names for which `skip` says true are not made.
 PoetryRun runPoetryPairs(db::Database *db, std::string_view surname, const std::vector<std::string> &characters,
                          std::atomic<bool> &cancel, size_t batchSize,
-                         const std::function<void(std::vector<NameCandidate> &&batch, size_t done)> &onBatch);
+                         const std::function<void(std::vector<NameCandidate> &&batch, size_t done)> &onBatch,
+                         const std::function<bool(const std::string &fullName)> &skip = {});
 
 /// The collections of "诗句取名".
 enum class PoemCollection { All, Shijing, Chuci, Tang, Song };
@@ -84,7 +85,8 @@ struct VerseName {
     size_t first = 0, second = 0; ///< positions in splitCharacters(line) of the two characters
 };
 
-/// Characters kept out of verse names unless a run says otherwise: those of the unsuitable-character list.
+/// Characters kept out of verse names unless a run says otherwise: function words of classical verse and
+/// those of the unsuitable-character list.
 bool excludedFromVerseNames(std::string_view gbkCharacter);
 
 struct VerseNameOptions {
@@ -100,6 +102,7 @@ struct VerseNameOptions {
 
 /// Names drawn from random verse lines of the collection: both characters have a five-element
 /// class, belong to the sex's name pools and are not excluded; scored, kept at `floor` or more,
+/// without a strong homophone, from lines free of unsuitable characters and bad words,
 /// each given name once. The same seed and data give the same names.
 std::vector<VerseName> verseNames(db::Database &db, const VerseNameOptions &options);
 

@@ -189,6 +189,30 @@ std::optional<int> nameScoreValue(std::string_view fullName, std::string_view su
     return score;
 }
 
+std::string scoreDeductions(std::string_view fullName, std::string_view surname) {
+    const FiveGrids g = computeFiveGrids(fullName, surname);
+    if (g.empty())
+        return {};
+    static const char *const luckNames[] = {"大吉", "吉", "半吉", "凶", "大凶"};
+    auto item = [](const std::string &what, const std::string &cls, int cut) {
+        return what + " " + cls + " " + (cut ? "-" + std::to_string(cut) : std::string("0"));
+    };
+    auto grid = [&](const char *title, int index, const std::optional<int> &number) {
+        const int code = number ? gridLuckCode(*number) : -1;
+        return item(std::string(title) + " " + (number ? std::to_string(*number) : std::string("?")),
+                    code < 0 ? std::string("?") : luckNames[code], penalty(index, number));
+    };
+    std::string s = grid("人格", 1, g.ren) + "；" + grid("地格", 2, g.di) + "；" + grid("总格", 4, g.zong) + "；" +
+                    grid("外格", 3, g.wai);
+    // A two-character name's outer grid is 2 whatever its strokes.
+    if (withoutSpaces(fullName).size() == 4)
+        s += "（单字名的外格固定为2）";
+    const std::string config = threeTalentOf(g);
+    const std::string cls = threeTalentClass(config);
+    s += "；" + item("三才 " + config, cls.empty() ? std::string("?") : cls, threeTalentPenalty(cls));
+    return s;
+}
+
 std::string nameScore(std::string_view fullName, std::string_view surname) {
     const auto v = nameScoreValue(fullName, surname);
     return v ? std::to_string(*v) : std::string();

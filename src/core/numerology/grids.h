@@ -43,6 +43,11 @@ const std::vector<std::pair<std::string, std::string>> &threeTalentClasses();
 /// The name score 54..100; empty when the grids are empty (unsupported name length).
 std::optional<int> nameScoreValue(std::string_view fullName, std::string_view surname);
 
+/// Why the score is what it is: every deduction of nameScoreValue in order 人格, 地格, 总格, 外格,
+/// 三才, e.g. "人格 15 大吉 0；…；外格 2 大凶 -7（单字名的外格固定为2）；三才 金土金 吉 0" (ASCII minus; the
+/// edges show it as they can). Empty when there is no score.
+std::string scoreDeductions(std::string_view fullName, std::string_view surname);
+
 /// nameScoreValue as decimal text (empty text when there is no score).
 std::string nameScore(std::string_view fullName, std::string_view surname);
 

@@ -72,8 +72,9 @@ std::string qualityLine(const quality::NameQuality &q) {
     for (int t : q.tones)
         tones += (tones.empty() ? "" : " ") + std::to_string(t);
     std::string s = grey("平仄", "#ababab") + " " + q.pattern + "（声调 " + tones + "）";
-    for (const std::string &note : q.notes)
-        s += "<br>\r\n<font color=red>" + note + "</font>";
+    for (size_t i = 0; i < q.notes.size(); ++i)
+        s += "<br>\r\n<font color=" + std::string(i + q.mildNotes < q.notes.size() ? "red" : "\"#808080\"") + ">" +
+             q.notes[i] + "</font>";
     return s;
 }
 
@@ -187,6 +188,20 @@ std::string scoreText(const ScoreReportData &d) {
     return number(d.score);
 }
 
+/// The row under the score: every deduction, and the quality notes beside it.
+std::string deductionRow(const ScoreReportData &d) {
+    std::string line;
+    for (const char c : d.deductions)
+        line += c == '-' ? std::string("&minus;") : std::string(1, c);
+    std::string s = "<tr><td class=\"tdbgcolor\" bgcolor=\"#FDFBF2\" colspan=\"2\" style=\"font-size: 12px;\">" +
+                    grey("评分扣分", "#808080") + "：" + line;
+    for (size_t i = 0; i < d.quality.notes.size(); ++i)
+        s += "<br>\r\n<font color=" +
+             std::string(i + d.quality.mildNotes < d.quality.notes.size() ? "red" : "\"#808080\"") + ">" +
+             d.quality.notes[i] + "</font>";
+    return s + "</td></tr>\r\n";
+}
+
 std::string verdictFor(const ScoreReportData &d) {
     return verdictOf(d.score.value_or(0));
 }
@@ -243,6 +258,7 @@ std::optional<ScoreReportData> collectScoreReport(db::Database *db, std::string_
                 {pieces[i], traditionalForm(pieces[i]), readings[i], kangxiStrokes(pieces[i]), elementOf(pieces[i])});
     }
     d.quality = quality::checkName(d.fullName, d.surname);
+    d.deductions = scoreDeductions(d.fullName, d.surname);
     if (db) {
         const auto read = [&](const std::optional<int> &n) {
             return n ? lookupNumberReading(*db, *n) : NumberReading{};
@@ -277,7 +293,9 @@ std::string fullReportHtml(const ScoreReportData &d) {
     s += verdictFor(d);
     s += "</td><td class=\"tdbgcolor\" bgcolor=\"#FDFBF2\" align=\"center\" valign=\"middle\">姓名五格评分：";
     s += "<span style=\"color: red; font-size: 24px; font-weight: bold;\">" + scoreText(d) + "</span> 分";
-    s += "</td></tr>\r\n</table>\r\n";
+    s += "</td></tr>\r\n";
+    s += deductionRow(d);
+    s += "</table>\r\n";
     s += "</body>\r\n</html>\r\n";
     return s;
 }
@@ -291,7 +309,9 @@ std::string condensedReportHtml(const ScoreReportData &d) {
     s += verdictFor(d);
     s += "</td><td class=\"tdbgcolor\" bgcolor=\"#FDFBF2\" align=\"center\">姓名五格评分：";
     s += "<span style=\"color: red; font-size: 24px; font-weight: bold;\">" + scoreText(d) + "</span>分";
-    s += "</td></tr>\r\n</table>\r\n";
+    s += "</td></tr>\r\n";
+    s += deductionRow(d);
+    s += "</table>\r\n";
     s += gridBlocks(d, false);
     s += "</body>\r\n</html>\r\n";
     return s;

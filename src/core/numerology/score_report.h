@@ -44,6 +44,7 @@ struct ScoreReportData {
     NumberReading tian, ren, di, wai, zong;
     std::string surnameOrigin;    ///< HTML fragment
     quality::NameQuality quality; ///< tone pattern, homophones, rare and unsuitable characters
+    std::string deductions;       ///< scoreDeductions: why the score is what it is
 };
 
 /// The verdict sentence of a score's band; a score of exactly 90, 80, 70 or 60 takes the higher band.

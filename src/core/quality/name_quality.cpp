@@ -3,6 +3,7 @@
 
 #include "db/database.h"
 #include "numerology/characters.h"
+#include "numerology/pools.h"
 #include "tools/unsuitable_chars.h"
 
 #include <array>
@@ -43,16 +44,63 @@ struct StringHash {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-using HomophoneIndex = std::unordered_map<std::string, std::vector<const HomophoneRow *>, StringHash, std::equal_to<>>;
+struct IndexedRow {
+    const HomophoneRow *row;
+    bool derived; ///< from the dictionary's senses: only a tone-exact match counts
+};
+
+using HomophoneIndex = std::unordered_map<std::string, std::vector<IndexedRow>, StringHash, std::equal_to<>>;
 
 const HomophoneIndex &homophoneIndex() {
     static const HomophoneIndex index = [] {
         HomophoneIndex ix;
         for (const HomophoneRow &row : kHomophoneRows)
-            ix[row.reading].push_back(&row);
+            ix[row.reading].push_back({&row, false});
+        for (const HomophoneRow &row : kDerivedRows) {
+            auto &rows = ix[row.reading];
+            bool known = false;
+            for (const IndexedRow &r : rows)
+                known = known || std::string_view(r.row->word) == row.word;
+            if (!known)
+                rows.push_back({&row, true});
+        }
         return ix;
     }();
     return index;
+}
+
+bool isNameWord(std::string_view given) {
+    if (given.size() != 4)
+        return false;
+    const std::string_view all(kNameWords, sizeof kNameWords - 1);
+    size_t lo = 0, hi = all.size() / 4;
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        const int c = all.substr(mid * 4, 4).compare(given);
+        if (c == 0)
+            return true;
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return false;
+}
+
+/// Characters of every name pool, looked up at run time so that a rebuilt pool counts at once.
+const std::array<bool, 65536> &pooledCharacters() {
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<bool, 65536>>();
+        t->fill(false);
+        using numerology::Pool;
+        for (const Pool p : {Pool::Boys, Pool::Girls, Pool::StarBoys, Pool::StarGirls}) {
+            const std::string_view s = numerology::characterPool(p);
+            for (size_t i = 0; i + 1 < s.size(); i += 2)
+                (*t)[uint8_t(s[i]) << 8 | uint8_t(s[i + 1])] = true;
+        }
+        return t;
+    }();
+    return *table;
 }
 
 /// The tone a GBK pinyin letter (0xA8 0xA1-0xBF) carries, and its plain letter.
@@ -167,15 +215,19 @@ template <class F> void forEachHomophone(const Reading &r, F f) {
             const auto it = ix.find(std::string_view(key));
             if (it == ix.end())
                 continue;
-            for (const HomophoneRow *row : it->second) {
+            for (const IndexedRow &entry : it->second) {
+                const HomophoneRow *row = entry.row;
                 bool strong = true;
+                // A neutral tone of a hand-picked word matches any tone; a derived word must match
+                // exactly (瘤子 is not 刘子).
                 for (size_t k = i; k <= j; ++k) {
                     const int t = row->tones[k - i] - '0';
-                    if (t != 0 && t != r.tones[k])
+                    if ((t != 0 || entry.derived) && t != r.tones[k])
                         strong = false;
                 }
-                // Two syllables alike but for the tones match too many ordinary names to warn about.
-                if (!strong && j == i + 1)
+                // Alike but for the tones matches too many ordinary names to warn about: two
+                // syllables, or a word chosen by its senses rather than by hand.
+                if (!strong && (j == i + 1 || entry.derived))
                     continue;
                 if (!f(*row, strong))
                     return;
@@ -192,7 +244,65 @@ std::string quotedText(std::string_view s) {
     return "“" + std::string(s) + "”";
 }
 
+size_t surnameCharacters(std::string_view fullName, std::string_view surname) {
+    if (fullName.compare(0, surname.size(), surname) != 0)
+        return 0;
+    size_t n = 0;
+    for (size_t i = 0; i < surname.size(); i += uint8_t(surname[i]) >= 0x81 && i + 1 < surname.size() ? 2 : 1)
+        ++n;
+    return n;
+}
+
+/// The unsuitable list as a table by code: checking every generated name must stay cheap.
+bool unsuitable(std::string_view c) {
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<bool, 65536>>();
+        t->fill(false);
+        const std::string_view all = tools::unsuitableCharacters();
+        for (size_t i = 0; i + 1 < all.size(); i += 2)
+            (*t)[uint8_t(all[i]) << 8 | uint8_t(all[i + 1])] = true;
+        return t;
+    }();
+    return c.size() == 2 && (*table)[uint8_t(c[0]) << 8 | uint8_t(c[1])];
+}
+
+bool givenNameUnsuitable(const std::vector<std::string> &chars, size_t from) {
+    for (size_t i = from; i < chars.size(); ++i)
+        if (unsuitable(chars[i]))
+            return true;
+    return false;
+}
+
 } // namespace
+
+bool NameQuality::hasFault() const {
+    if (!unsuitable.empty())
+        return true;
+    for (const HomophoneHit &h : homophones)
+        if (h.strong)
+            return true;
+    return false;
+}
+
+bool isRareCharacter(std::string_view c) {
+    if (c.size() != 2)
+        return false;
+    const CharLevel lv = charLevel(c);
+    return lv == CharLevel::None || (lv == CharLevel::Three && !pooledCharacters()[uint8_t(c[0]) << 8 | uint8_t(c[1])]);
+}
+
+bool readsAsBadWord(std::string_view text, std::string *word) {
+    bool found = false;
+    forEachHomophone(readingOf(text::withoutSpaces(text), {}), [&](const HomophoneRow &row, bool strong) {
+        if (!strong)
+            return true;
+        if (word)
+            *word = row.word;
+        found = true;
+        return false;
+    });
+    return found;
+}
 
 CharLevel charLevel(std::string_view c) {
     if (c.size() != 2)
@@ -265,35 +375,34 @@ NameQuality checkName(std::string_view fullName, std::string_view surnameIn) {
         return true;
     });
     q.characters = pieces(q.fullName);
-    for (const std::string &c : q.characters) {
-        q.levels.push_back(charLevel(c));
-        if (tools::isUnsuitableCharacter(c))
-            q.unsuitable += c;
+    const size_t given = surnameCharacters(q.fullName, q.surname);
+    for (size_t i = 0; i < q.characters.size(); ++i) {
+        q.levels.push_back(charLevel(q.characters[i]));
+        if (i >= given && unsuitable(q.characters[i]))
+            q.unsuitable += q.characters[i];
     }
+    if (given > 0 && q.characters.size() == given + 2 && isNameWord(q.fullName.substr(q.surname.size())))
+        q.nameWord = q.fullName.substr(q.surname.size());
 
-    // Tone notes concern the given name, or the whole name when the given name is one syllable.
-    const size_t surnameSyllables =
-        q.fullName.compare(0, q.surname.size(), q.surname) == 0 ? pieces(q.surname).size() : 0;
-    std::vector<int> given(q.tones.begin() + std::min(surnameSyllables, q.tones.size()), q.tones.end());
-    if (given.size() < 2)
-        given = q.tones;
-    bool sameTone = given.size() >= 2 && given[0] != 0;
-    for (int t : given)
-        sameTone = sameTone && t == given[0];
+    // Level tones throughout are normal in names; one oblique tone on every syllable is not.
     const size_t n = q.tones.size();
-    auto oblique = [&](size_t i) { return q.tones[i] == 3 || q.tones[i] == 4; };
-    if (sameTone)
-        q.notes.push_back("名字各字同声调，读起来平直单调");
-    else if (n >= 3 && oblique(n - 1) && oblique(n - 2) && oblique(n - 3))
-        q.notes.push_back("连用三个仄声字收尾，读起来拗口");
+    bool oneObliqueTone = n >= 3 && (q.tones[0] == 3 || q.tones[0] == 4);
+    for (int t : q.tones)
+        oneObliqueTone = oneObliqueTone && t == q.tones[0];
+    if (oneObliqueTone)
+        q.notes.push_back(std::string("全名每个字都读") + (q.tones[0] == 3 ? "第三声" : "第四声") + "，读起来拗口");
     for (const HomophoneHit &h : q.homophones)
         q.notes.push_back(h.strong ? "谐音" + quotedText(h.word) + "，容易被取笑"
                                    : "读音近似" + quotedText(h.word) + "（声调不同），留意谐音");
-    for (size_t i = 0; i < q.characters.size(); ++i)
-        if (q.characters[i].size() == 2 && (q.levels[i] == CharLevel::Three || q.levels[i] == CharLevel::None))
+    for (size_t i = given; i < q.characters.size(); ++i)
+        if (isRareCharacter(q.characters[i]))
             q.notes.push_back(quotedText(q.characters[i]) + "是生僻字，输入和识别不便");
     for (size_t i = 0; i + 1 < q.unsuitable.size(); i += 2)
         q.notes.push_back(quotedText(q.unsuitable.substr(i, 2)) + "字义不佳，不宜用于名字");
+    if (!q.nameWord.empty()) {
+        q.notes.push_back("名字是常用词" + quotedText(q.nameWord));
+        q.mildNotes = 1;
+    }
     return q;
 }
 
@@ -301,6 +410,9 @@ bool passesQualityOptions(const QualityOptions &o, std::string_view fullName, st
     if (!o.any())
         return true;
     const std::string name = text::withoutSpaces(fullName);
+    const std::string surnameText = text::withoutSpaces(surname);
+    if (o.noFaults && givenNameUnsuitable(pieces(name), surnameCharacters(name, surnameText)))
+        return false;
     if (o.commonCharsOnly) {
         for (size_t i = 0; i < name.size(); i += 2) {
             const CharLevel lv = charLevel(std::string_view(name).substr(i, 2));
@@ -308,9 +420,9 @@ bool passesQualityOptions(const QualityOptions &o, std::string_view fullName, st
                 return false;
         }
     }
-    if (o.tonePatterns.empty() && !o.noBadHomophones)
+    if (o.tonePatterns.empty() && !o.noBadHomophones && !o.noFaults)
         return true;
-    const Reading r = readingOf(name, text::withoutSpaces(surname));
+    const Reading r = readingOf(name, surnameText);
     if (!o.tonePatterns.empty()) {
         std::string pattern;
         for (int t : r.tones)
@@ -322,9 +434,19 @@ bool passesQualityOptions(const QualityOptions &o, std::string_view fullName, st
             return false;
     }
     bool clean = true;
-    if (o.noBadHomophones)
-        forEachHomophone(r, [&](const HomophoneRow &, bool) { return clean = false; });
+    if (o.noBadHomophones || o.noFaults)
+        forEachHomophone(r, [&](const HomophoneRow &, bool strong) {
+            if (o.noBadHomophones || strong)
+                clean = false;
+            return clean;
+        });
     return clean;
+}
+
+bool hasFault(std::string_view fullName, std::string_view surname) {
+    QualityOptions o;
+    o.noFaults = true;
+    return !passesQualityOptions(o, fullName, surname);
 }
 
 } // namespace divuza::quality

@@ -33,8 +33,8 @@ std::string tonePattern(const std::vector<int> &tones);
 struct HomophoneHit {
     std::string word;    ///< GBK
     std::string reading; ///< toneless, e.g. "du zi teng"
-    bool strong = false; ///< every tone equal (a neutral tone of the word matches any); two-syllable
-                         ///< runs are only reported when strong
+    bool strong = false; ///< every tone equal (a neutral tone of a hand-picked word matches any); two-
+                         ///< syllable runs and words taken from the dictionary's senses are only reported when strong
 };
 
 struct NameQuality {
@@ -45,23 +45,40 @@ struct NameQuality {
     std::vector<HomophoneHit> homophones;
     std::vector<std::string> characters; ///< two-byte pieces of the name
     std::vector<CharLevel> levels;       ///< one per character
-    std::string unsuitable;              ///< the characters on the unsuitable list, in name order
-    std::vector<std::string> notes;      ///< as shown to the user
+    std::string unsuitable;              ///< given-name characters on the unsuitable list, in name order
+    std::string nameWord;                ///< the two-character given name when it is a common word, else empty
+    std::vector<std::string> notes;      ///< as shown to the user, warnings first
+    size_t mildNotes = 0;                ///< the last notes that are only mild (the given name is a word)
+    /// A strong homophone or an unsuitable character: what generation leaves out by default.
+    bool hasFault() const;
 };
 
 /// Every check of one full name; `surname` tells the surname reading and where the given name starts.
+/// The surname itself is never called rare or unsuitable.
 NameQuality checkName(std::string_view fullName, std::string_view surname);
+
+/// True when a character is rare for a name: outside the 2013 table, or a level-three character
+/// that none of our name pools holds.
+bool isRareCharacter(std::string_view gbkChar);
+
+/// True when a text without a surname (a nickname) reads exactly as a bad word; `word` gets the word.
+bool readsAsBadWord(std::string_view gbkText, std::string *word = nullptr);
 
 /// Options of generation and the filter; all off lets every name through.
 struct QualityOptions {
     std::vector<std::string> tonePatterns; ///< allowed 平仄 patterns of the full name (GBK); empty = any
     bool noBadHomophones = false;          ///< drop names with a strong or mild homophone
     bool commonCharsOnly = false;          ///< only level one and two characters
-    bool any() const { return !tonePatterns.empty() || noBadHomophones || commonCharsOnly; }
+    bool noFaults = false;                 ///< drop names with a strong homophone or an unsuitable character
+    bool any() const { return !tonePatterns.empty() || noBadHomophones || commonCharsOnly || noFaults; }
 };
 
 /// True when the name satisfies every option that is on.
 bool passesQualityOptions(const QualityOptions &options, std::string_view fullName, std::string_view surname);
+
+/// True when the name has a strong homophone or an unsuitable given-name character (the names
+/// generation leaves out unless asked for the raw lists).
+bool hasFault(std::string_view fullName, std::string_view surname);
 
 /// True when the text is a pattern of 平, 仄 and "?" (GBK), at least one character long.
 bool isTonePattern(std::string_view gbk);

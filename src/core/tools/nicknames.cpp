@@ -2,6 +2,7 @@
 
 #include "numerology/characters.h"
 #include "numerology/luck.h"
+#include "quality/name_quality.h"
 #include "text/gbk_text.h"
 #include "tools/unsuitable_chars.h"
 
@@ -53,6 +54,17 @@ std::string drawNicknameCharacter(std::mt19937 &rng) {
         x[1] = static_cast<char>(byte(rng));
     } while (isUnsuitableCharacter(x));
     return x;
+}
+
+std::string drawNicknameCharacter(std::mt19937 &rng, NicknamePattern pattern) {
+    for (;;) {
+        std::string x = drawNicknameCharacter(rng);
+        const std::string name = pattern == NicknamePattern::Double       ? x + x
+                                 : pattern == NicknamePattern::XiaoPrefix ? "小" + x
+                                                                          : x + "儿";
+        if (!quality::readsAsBadWord(name))
+            return x;
+    }
 }
 
 NicknameRow nicknameRow(NicknamePattern pattern, std::string_view x, std::string_view surname, int number) {

@@ -2,16 +2,19 @@
 #include "text/gbk_text.h"
 #include "ui/generation/poetry_window.h"
 
+#include "app/baby_profile.h"
+#include "app/ini_file.h"
 #include "app/program_state.h"
+#include "app/startup.h"
 #include "db/database.h"
 #include "lists/name_rows.h"
+#include "tools/surname_origin.h"
 #include "ui/lists/filter_buttons.h"
-#include "ui/shell/baby_page.h"
-#include "ui/shell/main_window.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
+#include "ui/shell/baby_page.h"
+#include "ui/shell/main_window.h"
 #include "ui/tools/naming_windows.h"
-#include "tools/surname_origin.h"
 #include "ui/widgets/text.h"
 
 #include <QApplication>
@@ -149,10 +152,28 @@ void GenerationPages::buildModePage() {
     noBadHomophones_->setObjectName(QStringLiteral("排除谐音不雅的名字"));
     commonCharsOnly_ = new QCheckBox(QStringLiteral("只用一二级常用字"), quality);
     commonCharsOnly_->setObjectName(QStringLiteral("只用一二级常用字"));
+    // On by default: a run never shows a name that sounds like a bad word unless the user asks.
+    qualityFilter_ = new QCheckBox(QStringLiteral("排除谐音不雅和不宜用字的名字"), quality);
+    qualityFilter_->setObjectName(QStringLiteral("排除谐音不雅和不宜用字的名字"));
+    qualityFilter_->setChecked(true);
+    connect(qualityFilter_, &QCheckBox::clicked, this, [this](bool on) {
+        const auto folder = window_.startResult().dataFolder;
+        if (folder.empty())
+            return;
+        const auto file = folder / app::kSettingsFile;
+        app::IniFile ini = app::IniFile::load(file).value_or(app::IniFile());
+        app::writeQualityFilter(ini, on);
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (!ini.save(file))
+            QMessageBox::warning(&window_, QStringLiteral("提示"),
+                                 QStringLiteral("无法写入设置文件：%1").arg(QString::fromStdString(file.string())));
+    });
     qGrid->addWidget(toneLabel, 0, 0);
     qGrid->addWidget(tonePatterns_, 0, 1, 1, 2);
-    qGrid->addWidget(noBadHomophones_, 1, 0, 1, 2);
-    qGrid->addWidget(commonCharsOnly_, 1, 2);
+    qGrid->addWidget(qualityFilter_, 1, 0, 1, 3);
+    qGrid->addWidget(noBadHomophones_, 2, 0, 1, 2);
+    qGrid->addWidget(commonCharsOnly_, 2, 2);
     qGrid->setColumnStretch(2, 1);
     layout->addWidget(quality);
 
@@ -192,6 +213,8 @@ void GenerationPages::buildResultPage(int pageIndex, Mode mode) {
         again = button(page, "按钮11", "再次生成");
         break;
     }
+    // The mild notes (a given name that is a word, a rare character) stand beside each name.
+    list->names()->setQualityColumns(mode != Mode::Classic);
     layout->addWidget(list, 1);
     row->addWidget(again);
     // The filter buttons follow "再次生成" under the classic, high-score and star lists.
@@ -240,6 +263,7 @@ void GenerationPages::buildCombinationPage() {
     auto *layout = static_cast<QVBoxLayout *>(page->layout());
     auto *body = new QHBoxLayout();
     combination_ = new NameListView(QStringLiteral("超级列表框组合模式"), false, page);
+    combination_->names()->setQualityColumns(true);
     body->addWidget(combination_, 1);
     auto *side = new QVBoxLayout();
     auto *hint = new QGroupBox(QStringLiteral("组合模式"), page);
@@ -506,6 +530,7 @@ quality::QualityOptions GenerationPages::qualityOptions() const {
     quality::QualityOptions q;
     if (!tonePatterns_)
         return q;
+    q.noFaults = qualityFilter_->isChecked();
     static const QRegularExpression separators(QStringLiteral("[ ，,]+"));
     for (const QString &p : tonePatterns_->text().split(separators, Qt::SkipEmptyParts))
         if (const auto gbk = toGbk(p))
@@ -614,7 +639,8 @@ void GenerationPages::startCombination() {
     workerStop_ = false;
     workerDone_ = false;
     const auto file = window_.startResult().databaseFile;
-    worker_ = std::thread([this, characters = std::move(characters), surname, file] {
+    const bool filter = qualityFilter_->isChecked();
+    worker_ = std::thread([this, characters = std::move(characters), surname, file, filter] {
         std::lock_guard lock(app::programLock());
         auto db = db::Database::open(file);
         if (db)
@@ -635,6 +661,8 @@ void GenerationPages::startCombination() {
         // Pairs are scored and stored as they are made, never held all at once.
         for (size_t i = 0; i < characters.size() * characters.size() && !workerStop_; ++i) {
             const std::string name = s + characters[i / characters.size()] + characters[i % characters.size()];
+            if (filter && quality::hasFault(name, s))
+                continue;
             batch.push_back(generation::scoreName(name, surname, Mode::Combination));
             if (db && !generation::scoreAndStore(*db, batch.back()) && db->lastStatementFailed())
                 storeFailed = true;
@@ -649,8 +677,9 @@ void GenerationPages::startCombination() {
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    QMessageBox::warning(&window_, QStringLiteral("特别提示"),
-                                         QStringLiteral("部分名字未能存入数据库（数据库无法写入或正被其他程序使用）。"));
+                    QMessageBox::warning(
+                        &window_, QStringLiteral("特别提示"),
+                        QStringLiteral("部分名字未能存入数据库（数据库无法写入或正被其他程序使用）。"));
                 },
                 Qt::QueuedConnection);
         workerDone_ = true;
@@ -667,7 +696,7 @@ void GenerationPages::startCombination() {
 void GenerationPages::copyStarList() {
     const NameListModel *m = star_->names();
     QString text;
-    const int columns = m->columnCount();
+    const int columns = std::min(m->columnCount(), 8); // the name's own columns, not the notes
     for (int r = 0; r < m->rowCount(); ++r) {
         for (int k = 1; k <= columns; ++k) {
             if (k == 2)

@@ -76,7 +76,8 @@ private:
     void endRun(bool storeFailed = false);
     void copyStarList();
     generation::AttemptOptions attemptOptions() const;
-    /// The 读音与用字 options of the mode page (all off by default).
+    /// The 读音与用字 options of the mode page (only the filter of bad homophones and unsuitable characters on by
+    /// default).
     quality::QualityOptions qualityOptions() const;
     bool sexChosen() const;
     // Opens (or raises) the window "取英文名" or "取小名" in place of the main window.
@@ -92,7 +93,7 @@ private:
     QLabel *starDone_ = nullptr, *starLeft_ = nullptr;
     QLineEdit *combinationInput_ = nullptr;
     QLineEdit *tonePatterns_ = nullptr;
-    QCheckBox *noBadHomophones_ = nullptr, *commonCharsOnly_ = nullptr;
+    QCheckBox *noBadHomophones_ = nullptr, *commonCharsOnly_ = nullptr, *qualityFilter_ = nullptr;
     QPushButton *combinationButton_ = nullptr;
     NameListView *classic_ = nullptr, *highScore_ = nullptr, *star_ = nullptr, *combination_ = nullptr;
     PoetryWindow *poetry_ = nullptr;

@@ -3,6 +3,7 @@
 #include "app/program_state.h"
 #include "db/database.h"
 #include "numerology/characters.h"
+#include "quality/name_quality.h"
 #include "text/gbk_text.h"
 #include "tools/poem_query.h"
 #include "ui/generation/generation_pages.h"
@@ -250,6 +251,7 @@ QWidget *PoetryWindow::buildPoemTab() {
 
     results_ = new NameListView(QStringLiteral("超级列表框3"), false, page);
     results_->names()->setSourceColumn(true);
+    results_->names()->setQualityColumns(true);
     {
         const int unit = fontMetrics().horizontalAdvance(QStringLiteral("汉"));
         const int widths[] = {3, 5, 9, 6, 6, 6, 8, 3}; // narrower than the main lists: "出处" needs the room
@@ -521,6 +523,9 @@ void PoetryWindow::generate() {
 
     const std::string surname = window_.babyPage()->profile().surname;
     auto sources = generation::matchSources(characters, ticked_);
+    // The generation page's "排除谐音不雅和不宜用字的名字" holds here too.
+    const auto *filter = window_.findChild<QCheckBox *>(QStringLiteral("排除谐音不雅和不宜用字的名字"));
+    const bool qualityFilter = !filter || filter->isChecked();
     progress_->setRange(0, static_cast<int>(total));
     progress_->setValue(0);
     progress_->setFormat(QStringLiteral("%v / %m"));
@@ -529,36 +534,40 @@ void PoetryWindow::generate() {
     stopRun_ = false;
     pendingBatches_ = 0;
     const auto file = window_.startResult().databaseFile;
-    worker_ =
-        std::thread([this, characters = std::move(characters), sources = std::move(sources), surname, file, total] {
+    worker_ = std::thread(
+        [this, characters = std::move(characters), sources = std::move(sources), surname, file, total, qualityFilter] {
             auto db = file.empty() ? std::nullopt : db::Database::open(file);
             if (db)
                 db->setBusyTimeout(10 * 60 * 1000);
             const std::string s = text::withoutSpaces(surname);
             const size_t n = characters.size();
             std::atomic<bool> neverCancelled{false};
-            size_t done = 0;
+            size_t next = 0; // the next pair to make; names with a fault are passed over, not stored
             // Pairs are made one batch at a time, so memory holds one batch however many characters are ticked.
-            while (done < total && !stopRun_) {
+            while (next < total && !stopRun_) {
                 {
                     std::unique_lock lock(pendingMutex_);
                     pendingReady_.wait(lock, [this] { return stopRun_ || pendingBatches_ < kPoetryBatchesAhead; });
                 }
                 if (stopRun_)
                     break;
-                const size_t end = std::min(total, done + kPoetryBatch);
                 std::vector<std::string> names;
                 std::vector<QString> src;
-                for (size_t i = done; i < end; ++i) {
-                    names.push_back(s + characters[i / n] + characters[i % n]);
-                    src.push_back(fromGbk(generation::pairSource(sources[i / n], sources[i % n])));
+                for (; next < total && names.size() < kPoetryBatch; ++next) {
+                    std::string name = s + characters[next / n] + characters[next % n];
+                    if (qualityFilter && quality::hasFault(name, s))
+                        continue;
+                    names.push_back(std::move(name));
+                    src.push_back(fromGbk(generation::pairSource(sources[next / n], sources[next % n])));
                 }
+                if (names.empty())
+                    continue;
+                const size_t done = next;
                 const size_t made = generation::runPoetryNames(
                     db ? &*db : nullptr, surname, names, neverCancelled, kPoetryBatch,
-                    [this, &src, &done](std::vector<generation::NameCandidate> &&batch, size_t) {
+                    [this, &src, done](std::vector<generation::NameCandidate> &&batch, size_t) {
                         if (batch.empty())
                             return;
-                        done += batch.size();
                         {
                             std::lock_guard lock(pendingMutex_);
                             ++pendingBatches_;

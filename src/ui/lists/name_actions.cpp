@@ -1,6 +1,6 @@
 #include "ui/lists/name_actions.h"
-#include "text/gbk_text.h"
 #include "app/files.h"
+#include "text/gbk_text.h"
 
 #include "app/ini_file.h"
 #include "app/program_state.h"
@@ -417,11 +417,11 @@ void NameActions::showPanel(QAbstractItemView *list, const QModelIndex &index) {
         return;
     }
     panel->adjustSize();
-    // Right-aligned up to the score column (the last one), so the score stays in sight.
+    // Right-aligned up to the score column (the eighth; notes may follow it), so the score stays in sight.
     int right = viewport->width();
     const int columns = list->model()->columnCount();
     if (auto *table = qobject_cast<QTableView *>(list); table && columns > 1)
-        right = std::min(right, table->columnViewportPosition(columns - 1));
+        right = std::min(right, table->columnViewportPosition(std::min(columns - 1, 7)));
     const int x = std::max(0, right - panel->width() - 6);
     // Under the row, or over it when the list ends first.
     int y = row.bottom() + 2;

@@ -20,7 +20,7 @@ int NameListModel::columnCount(const QModelIndex &parent) const {
 
 namespace {
 
-/// The warnings of a name in one cell: homophones, rare characters, unsuitable characters.
+/// The notes of a name in one cell: homophones, rare and unsuitable characters, a given name that is a word.
 QString qualityWarnings(const quality::NameQuality &q) {
     QStringList parts;
     QStringList words;
@@ -29,14 +29,17 @@ QString qualityWarnings(const quality::NameQuality &q) {
     if (!words.isEmpty())
         parts << QStringLiteral("谐音：") + words.join(QStringLiteral("、"));
     QString rare;
-    for (size_t i = 0; i < q.characters.size(); ++i)
-        if (q.characters[i].size() == 2 &&
-            (q.levels[i] == quality::CharLevel::Three || q.levels[i] == quality::CharLevel::None))
-            rare += fromGbk(q.characters[i]);
+    // The surname is never rare for its owner: only the given name counts.
+    const bool withSurname = q.fullName.compare(0, q.surname.size(), q.surname) == 0;
+    for (size_t i = withSurname ? q.surname.size() : 0; i + 1 < q.fullName.size(); i += 2)
+        if (quality::isRareCharacter(std::string_view(q.fullName).substr(i, 2)))
+            rare += fromGbk(q.fullName.substr(i, 2));
     if (!rare.isEmpty())
         parts << QStringLiteral("生僻字：") + rare;
     if (!q.unsuitable.empty())
         parts << QStringLiteral("不宜用字：") + fromGbk(q.unsuitable);
+    if (!q.nameWord.empty())
+        parts << QStringLiteral("名字是词：") + fromGbk(q.nameWord);
     return parts.join(QStringLiteral("；"));
 }
 

@@ -1,7 +1,10 @@
 #include "ui/shell/main_window.h"
 
+#include "app/baby_profile.h"
 #include "app/embedded_assets.h"
+#include "app/ini_file.h"
 #include "app/program_state.h"
+#include "app/startup.h"
 #include "tools/surname_origin.h"
 #include "ui/shell/baby_page.h"
 #include "ui/shell/pages.h"
@@ -9,25 +12,26 @@
 #include "ui/widgets/screen_fit.h"
 #include "ui/widgets/text.h"
 
-#include <QMessageBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTabBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -39,12 +43,11 @@
 namespace divuza::ui {
 namespace {
 
-const char *const kPageTitles[] = {"0模式选择", "1宝宝信息设置", "2生辰八字", "3名字评分",
-                                   "4趣味工具", "5高分模式",     "6组合模式", "7经典模式",
-                                   "8紫微排盘", "9明星模式",     "10生辰八字"};
+const char *const kPageTitles[] = {"0模式选择", "1宝宝信息设置", "2生辰八字", "3名字评分", "4趣味工具", "5高分模式",
+                                   "6组合模式", "7经典模式",     "8紫微排盘", "9明星模式", "10生辰八字"};
 
 // The entries of the tools menu, one page of "高级选择夹2" each, in this order.
-const char *const kToolTitles[] = {"黄道吉日", "节日大全", "生男生女",   "血型配对", "2015年生肖运程", "生肖纪年对照表",
+const char *const kToolTitles[] = {"黄道吉日", "节日大全", "生男生女", "血型配对", "2015年生肖运程", "生肖纪年对照表",
                                    "指纹预测", "星座配对", "汉字字典", "号码分析", "生肖配对",       "姓氏起源"};
 
 /// The Ziwei button's icon: a star in a violet disc (the style's own file icon looked disabled).
@@ -126,10 +129,14 @@ void MainWindow::buildToolBar() {
         int page; // -1: opens a window of its own
     };
     const Button buttons[] = {
-        {"开始取名", QStyle::SP_MediaPlay, 0},         {"生辰八字", QStyle::SP_FileDialogDetailedView, 10},
-        {"名字评分", QStyle::SP_DialogApplyButton, 3}, {"自选列表", QStyle::SP_DirHomeIcon, -1},
-        {"新华字典", QStyle::SP_FileDialogContentsView, -1}, {"趣味工具", QStyle::SP_FileDialogListView, 4},
-        {"紫微斗数", QStyle::SP_FileIcon, 8},      {"万年历", QStyle::SP_FileDialogInfoView, -1},
+        {"开始取名", QStyle::SP_MediaPlay, 0},
+        {"生辰八字", QStyle::SP_FileDialogDetailedView, 10},
+        {"名字评分", QStyle::SP_DialogApplyButton, 3},
+        {"自选列表", QStyle::SP_DirHomeIcon, -1},
+        {"新华字典", QStyle::SP_FileDialogContentsView, -1},
+        {"趣味工具", QStyle::SP_FileDialogListView, 4},
+        {"紫微斗数", QStyle::SP_FileIcon, 8},
+        {"万年历", QStyle::SP_FileDialogInfoView, -1},
     };
     for (const Button &b : buttons) {
         const QString text = QString::fromUtf8(b.text);
@@ -244,7 +251,9 @@ void MainWindow::buildToolsPage() {
     toolMenu_->setCurrentRow(0);
 }
 
-QWidget *MainWindow::toolPage(int index) const { return toolTabs_->widget(index); }
+QWidget *MainWindow::toolPage(int index) const {
+    return toolTabs_->widget(index);
+}
 
 void MainWindow::showToolPage(int index) {
     if (index < 0 || index >= toolTabs_->count())
@@ -264,7 +273,9 @@ QWidget *MainWindow::page(int index) const {
     return index >= 0 && index < static_cast<int>(pages_.size()) ? pages_[static_cast<size_t>(index)] : nullptr;
 }
 
-void MainWindow::showPage(int index) { tabs_->setCurrentIndex(index); }
+void MainWindow::showPage(int index) {
+    tabs_->setCurrentIndex(index);
+}
 
 void MainWindow::onPageChanged(int index) {
     // The usage tip sits under the mode page and above the tabs on every other page.
@@ -364,6 +375,9 @@ void MainWindow::firstActivate() {
     if (auto *surname = findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"));
         surname && !surname->text().isEmpty() && statusParts_[0]->text() == QStringLiteral("正在设置宝宝相关信...."))
         setStatusText(1, QString());
+    if (auto *filter = findChild<QCheckBox *>(QStringLiteral("排除谐音不雅和不宜用字的名字")))
+        if (const auto ini = app::IniFile::load(start_.dataFolder / app::kSettingsFile))
+            filter->setChecked(app::readQualityFilter(*ini));
     if (start_.database != app::DatabaseState::Failed)
         database_ = db::Database::open(start_.databaseFile);
     if (!start_.movedAside.empty())

@@ -229,7 +229,7 @@ void NicknameWindow::addRow() {
             finish();
             return;
         }
-        const std::string x = tools::drawNicknameCharacter(rng_);
+        const std::string x = tools::drawNicknameCharacter(rng_, pattern_);
         rows_.push_back(tools::nicknameRow(pattern_, x, surname_, static_cast<int>(rows_.size()) + 1));
         appendRow(rows_.back());
     }
