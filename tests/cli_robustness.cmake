@@ -47,6 +47,34 @@ endif()
 # Storing streams: a combination of many characters is refused past the cap, before any work.
 string(REPEAT "伟" 1001 many)
 expect_refusal("combination cap" "1000" combine --surname 张 --chars ${many} --db ${db})
+expect_refusal("poetry cap" "^最多组合 1000 个汉字（1000000 个名字），现有 1001 个\n$" poetry --surname 张 --chars ${many}
+               --db ${db})
+
+# A name has a few characters: a long one is refused with one line by every command that takes one.
+string(REPEAT "李" 21 long)
+foreach(cmd "check;${long}" "score;${long}" "favourites;add;${long}" "report;${long}"
+            "generate;--surname;${long}" "poetry;--surname;${long};--chars;山水")
+  expect_refusal("${cmd}" "^名字最多 20 个字，这个有 21 个\n$" ${cmd} --db ${db})
+endforeach()
+
+# Batch lines longer than 4 KB are answered with an error line and skipped; the next line still counts.
+string(REPEAT "a" 5000 longLine)
+file(WRITE ${WORK}/batch.txt "${longLine}\n李明\n")
+foreach(cmd "check;--db;${db}" "score;--db;${db}" char)
+  execute_process(COMMAND ${CLI} ${cmd} - --json INPUT_FILE ${WORK}/batch.txt
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  string(REGEX MATCHALL "\n" lines "${out}")
+  list(LENGTH lines lines)
+  if(rc EQUAL 0 OR NOT err STREQUAL "第 1 行超过 4096 字节，已跳过\n" OR NOT out MATCHES "李" OR NOT lines EQUAL 1)
+    message(FATAL_ERROR "${cmd} - with a long line: rc=${rc} err=${err} out=${out}")
+  endif()
+endforeach()
+
+# An export never renames over a device.
+expect_refusal("export to a device" "不是普通文件" export --surname 张 --format csv --out /dev/null --db ${db})
+if(NOT EXISTS /dev/null OR IS_DIRECTORY /dev/null)
+  message(FATAL_ERROR "/dev/null was replaced")
+endif()
 
 # The surname of a name without --surname is the longest listed one: 欧阳娜娜 -> 欧阳.
 execute_process(COMMAND ${CLI} score 欧阳娜娜 --json --db ${db} OUTPUT_VARIABLE out RESULT_VARIABLE rc)

@@ -101,7 +101,7 @@ int cmdChar(const Args &args, Context &ctx) {
 /// One name's score; `givenSurname` (GBK) empty means the surname is found from the name.
 int scoreOne(db::Database &db, const std::vector<std::string> &listed, const std::string &utf8Name,
              const std::string &givenSurname, bool json, Context &ctx) {
-    const auto name = gbkArgument(ctx, utf8Name);
+    const auto name = nameArgument(ctx, utf8Name);
     if (!name)
         return 1;
     if (text::withoutSpaces(*name).empty()) {
@@ -151,7 +151,7 @@ int cmdScore(const Args &args, Context &ctx) {
     }
     std::string surname;
     if (const std::string s = optionValue(args, "--surname"); !s.empty()) {
-        const auto g = gbkArgument(ctx, s);
+        const auto g = nameArgument(ctx, s);
         if (!g)
             return 1;
         surname = text::withoutSpaces(*g);

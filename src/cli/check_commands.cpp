@@ -81,7 +81,7 @@ int cmdCheck(const Args &args, Context &ctx) {
     }
     std::optional<std::string> surname;
     if (const std::string s = optionValue(args, "--surname"); !s.empty()) {
-        surname = gbkArgument(ctx, s);
+        surname = nameArgument(ctx, s);
         if (!surname)
             return 1;
     }
@@ -100,7 +100,7 @@ int cmdCheck(const Args &args, Context &ctx) {
 
     const bool json = hasFlag(args, "--json");
     if (*arg != "-") {
-        const auto name = gbkArgument(ctx, *arg);
+        const auto name = nameArgument(ctx, *arg);
         if (!name)
             return 1;
         const auto s = surnameOf(*name);
@@ -112,12 +112,13 @@ int cmdCheck(const Args &args, Context &ctx) {
     }
     int status = 0;
     std::string line;
-    while (readStdinLine(line)) {
+    bool failed = false;
+    while (readStdinLine(line, ctx, failed)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.pop_back();
         if (line.empty())
             continue;
-        const auto name = gbkArgument(ctx, line);
+        const auto name = nameArgument(ctx, line);
         if (!name) {
             status = 1;
             continue;
@@ -128,7 +129,7 @@ int cmdCheck(const Args &args, Context &ctx) {
         const auto q = quality::checkName(*name, *s);
         std::fputs((json ? jsonLine(q) : textReport(q) + "\n").c_str(), ctx.out);
     }
-    return status;
+    return failed ? 1 : status;
 }
 
 const bool registered =

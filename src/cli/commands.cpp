@@ -6,6 +6,8 @@
 #include "app/startup.h"
 #include "db/database.h"
 #include "text/gbk.h"
+#include "text/gbk_text.h"
+#include "text/line_reader.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -105,7 +107,8 @@ std::optional<app::StartResult> prepareData(Context &ctx) {
         std::fprintf(ctx.err, "数据库文件无法读取，已改名保存为 %s，并写入了新的数据库\n",
                      result.movedAside.string().c_str());
     if (result.database == app::DatabaseState::Failed) {
-        std::fprintf(ctx.err, "无法打开数据库: %s\n", result.databaseFile.string().c_str());
+        std::fprintf(ctx.err, "无法打开数据库: %s: %s\n", result.databaseFile.string().c_str(),
+                     utf8(result.error).c_str());
         return std::nullopt;
     }
     return result;
@@ -210,22 +213,40 @@ std::string optionValue(const Args &args, const std::string &option, const std::
     return fallback;
 }
 
-bool readStdinLine(std::string &line) {
-    static char *buffer = nullptr; // kept for the next call; freed by the end of the process
-    static size_t capacity = 0;
-    const ssize_t n = ::getline(&buffer, &capacity, stdin);
-    if (n < 0)
-        return false;
-    line.assign(buffer, static_cast<size_t>(n));
-    if (!line.empty() && line.back() == '\n')
-        line.pop_back();
-    return true;
+bool readStdinLine(std::string &line, Context &ctx, bool &failed) {
+    static size_t lineNumber = 0;
+    while (true) {
+        const text::LineRead read = text::readBoundedLine(stdin, line);
+        if (read == text::LineRead::End)
+            return false;
+        ++lineNumber;
+        if (read == text::LineRead::Line)
+            return true;
+        // One error line for the over-long line; the batch goes on with the next one.
+        std::fprintf(ctx.err, "第 %zu 行超过 %zu 字节，已跳过\n", lineNumber, text::kMaxBatchLineBytes);
+        failed = true;
+    }
+}
+
+std::optional<std::string> nameArgument(Context &ctx, const std::string &utf8Text) {
+    if (utf8Text.find('\0') != std::string::npos) {
+        std::fprintf(ctx.err, "名字中不能有空字符 (NUL)\n");
+        return std::nullopt;
+    }
+    auto gbk = gbkArgument(ctx, utf8Text);
+    if (gbk && text::characterCount(*gbk) > text::kMaxNameCharacters) {
+        std::fprintf(ctx.err, "名字最多 %zu 个字，这个有 %zu 个\n", text::kMaxNameCharacters,
+                     text::characterCount(*gbk));
+        return std::nullopt;
+    }
+    return gbk;
 }
 
 int forEachStdinLine(Context &ctx, bool oneLine, const std::function<int(const std::string &, Context &)> &one) {
     int rc = 0;
     std::string line;
-    while (readStdinLine(line)) {
+    bool failed = false;
+    while (readStdinLine(line, ctx, failed)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos)
@@ -252,7 +273,7 @@ int forEachStdinLine(Context &ctx, bool oneLine, const std::function<int(const s
             std::fwrite(answer.data(), 1, answer.size(), ctx.out);
         }
     }
-    return rc;
+    return failed ? 1 : rc;
 }
 
 int run(const Args &args, FILE *out, FILE *err) {

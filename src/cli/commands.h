@@ -70,9 +70,31 @@ void printNameRows(Context &ctx, const std::vector<generation::NameCandidate> &r
 /// line breaks of each answer are removed so that every answer is one line. Gives 1 when any query
 /// failed, else 0.
 int forEachStdinLine(Context &ctx, bool oneLine, const std::function<int(const std::string &, Context &)> &one);
-/// Reads the next line of standard input without its line end; false at the end of input.
+/// Reads the next line of standard input without its line end; false at the end of input. A line
+/// longer than text::kMaxBatchLineBytes is skipped with one error line and sets `failed`.
 /// (Reads through the C stream's buffer: std::cin, synchronised with it, takes one byte a call.)
-bool readStdinLine(std::string &line);
+bool readStdinLine(std::string &line, Context &ctx, bool &failed);
+/// A name argument as GBK: refused with one line when it holds a NUL byte, has no GBK form or is
+/// longer than text::kMaxNameCharacters characters.
+std::optional<std::string> nameArgument(Context &ctx, const std::string &utf8Text);
+
+/// Prints name rows as they are made, in the layout of printNameRows: tab-separated lines, or one
+/// JSON array whose objects follow one another (closed by finish()).
+class RowPrinter {
+public:
+    RowPrinter(Context &ctx, bool json);
+    void print(const generation::NameCandidate &row,
+               const std::vector<std::pair<std::string, std::string>> &extras = {});
+    void finish();
+
+private:
+    Context &ctx_;
+    bool json_;
+    size_t count_ = 0;
+};
+
+/// Refuses more characters than a combination or poetry run pairs, with the message saying so.
+bool tooManyCharacters(Context &ctx, size_t count);
 
 /// Small helpers for command options.
 bool hasFlag(const Args &args, const std::string &flag);

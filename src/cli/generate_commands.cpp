@@ -19,46 +19,6 @@ namespace {
 using generation::Mode;
 using generation::NameCandidate;
 
-// Prints rows as they are made, in the same layout as a whole list: tab-separated lines, or one
-// JSON array whose objects follow one another.
-class RowPrinter {
-public:
-    RowPrinter(Context &ctx, bool json) : ctx_(ctx), json_(json) {
-        if (json_)
-            std::fprintf(ctx_.out, "[");
-    }
-    void print(const NameCandidate &r, const std::vector<std::pair<std::string, std::string>> &extras = {}) {
-        ++count_;
-        if (json_) {
-            std::fprintf(ctx_.out,
-                         "%s\n  {\"序号\": %zu, \"名字\": %s, \"汉字拼音\": %s, \"汉字五行\": %s, \"汉字笔画\": %s, "
-                         "\"康熙笔画\": %s, \"五格\": %s, \"评分\": %d",
-                         count_ > 1 ? "," : "", count_, jsonString(r.fullName).c_str(), jsonString(r.pinyin).c_str(),
-                         jsonString(r.elements).c_str(), jsonString(r.strokes).c_str(),
-                         jsonString(r.kangxiStrokes).c_str(), jsonString(r.grids).c_str(), r.score);
-            for (const auto &[key, value] : extras)
-                std::fprintf(ctx_.out, ", \"%s\": %s", key.c_str(), jsonString(value).c_str());
-            std::fprintf(ctx_.out, "}");
-        } else {
-            std::fprintf(ctx_.out, "%zu\t%s\t%s\t%s\t%s\t%s\t%s\t%d", count_, utf8(r.fullName).c_str(),
-                         utf8(r.pinyin).c_str(), utf8(r.elements).c_str(), utf8(r.strokes).c_str(),
-                         utf8(r.kangxiStrokes).c_str(), utf8(r.grids).c_str(), r.score);
-            for (const auto &cell : extras)
-                std::fprintf(ctx_.out, "\t%s", utf8(cell.second).c_str());
-            std::fprintf(ctx_.out, "\n");
-        }
-    }
-    void finish() {
-        if (json_)
-            std::fprintf(ctx_.out, "%s]\n", count_ ? "\n" : "");
-    }
-
-private:
-    Context &ctx_;
-    bool json_;
-    size_t count_ = 0;
-};
-
 // Stores rows in batches of one transaction each and prints a batch once it is committed, so a
 // killed run keeps (and has shown) every finished batch and a failed store is never shown as made.
 class BatchStore {
@@ -146,7 +106,6 @@ std::optional<std::mt19937> makeRng(const Args &args, Context &ctx) {
 }
 
 constexpr long kMaxAttempts = 1000000;
-constexpr size_t kMaxCombinationCharacters = 1000;
 
 int refuse(Context &ctx, const std::string &gbkMessage) {
     std::fprintf(ctx.err, "%s\n", utf8(gbkMessage).c_str());
@@ -158,7 +117,7 @@ int cmdGenerate(const Args &args, Context &ctx) {
                         "[--fixed 字 --position 2|3|4] [--elements 金木…] [--auto-favourable \"YYYY-MM-DD HH\"] "
                         "[--attempts N] [--seed N] [--tone-pattern 平仄…]… [--no-bad-homophones] "
                         "[--common-chars-only] [--json] [--db 路径]\n";
-    auto surname = gbkArgument(ctx, optionValue(args, "--surname"));
+    auto surname = nameArgument(ctx, optionValue(args, "--surname"));
     auto fixed = gbkArgument(ctx, optionValue(args, "--fixed"));
     auto elements = gbkArgument(ctx, optionValue(args, "--elements"));
     if (!surname || !fixed || !elements)
@@ -280,7 +239,7 @@ int cmdGenerate(const Args &args, Context &ctx) {
 }
 
 int cmdCombine(const Args &args, Context &ctx) {
-    auto surname = gbkArgument(ctx, optionValue(args, "--surname"));
+    auto surname = nameArgument(ctx, optionValue(args, "--surname"));
     auto chars = gbkArgument(ctx, optionValue(args, "--chars"));
     if (!surname || !chars)
         return 2;
@@ -289,11 +248,8 @@ int cmdCombine(const Args &args, Context &ctx) {
         return 2;
     }
     const auto characters = generation::combinationCharacters(*chars);
-    if (characters.size() > kMaxCombinationCharacters) {
-        std::fprintf(ctx.err, "最多组合 %zu 个汉字（%zu 个名字），现有 %zu 个\n", kMaxCombinationCharacters,
-                     kMaxCombinationCharacters * kMaxCombinationCharacters, characters.size());
+    if (tooManyCharacters(ctx, characters.size()))
         return 2;
-    }
     auto db = openDatabase(args, ctx);
     if (!db)
         return 1;
@@ -320,6 +276,46 @@ const bool registered =
                      "--surname= --chars= --json --db="});
 
 } // namespace
+
+RowPrinter::RowPrinter(Context &ctx, bool json) : ctx_(ctx), json_(json) {
+    if (json_)
+        std::fprintf(ctx_.out, "[");
+}
+
+void RowPrinter::print(const NameCandidate &r, const std::vector<std::pair<std::string, std::string>> &extras) {
+    ++count_;
+    if (json_) {
+        std::fprintf(ctx_.out,
+                     "%s\n  {\"序号\": %zu, \"名字\": %s, \"汉字拼音\": %s, \"汉字五行\": %s, \"汉字笔画\": %s, "
+                     "\"康熙笔画\": %s, \"五格\": %s, \"评分\": %d",
+                     count_ > 1 ? "," : "", count_, jsonString(r.fullName).c_str(), jsonString(r.pinyin).c_str(),
+                     jsonString(r.elements).c_str(), jsonString(r.strokes).c_str(), jsonString(r.kangxiStrokes).c_str(),
+                     jsonString(r.grids).c_str(), r.score);
+        for (const auto &[key, value] : extras)
+            std::fprintf(ctx_.out, ", \"%s\": %s", key.c_str(), jsonString(value).c_str());
+        std::fprintf(ctx_.out, "}");
+    } else {
+        std::fprintf(ctx_.out, "%zu\t%s\t%s\t%s\t%s\t%s\t%s\t%d", count_, utf8(r.fullName).c_str(),
+                     utf8(r.pinyin).c_str(), utf8(r.elements).c_str(), utf8(r.strokes).c_str(),
+                     utf8(r.kangxiStrokes).c_str(), utf8(r.grids).c_str(), r.score);
+        for (const auto &cell : extras)
+            std::fprintf(ctx_.out, "\t%s", utf8(cell.second).c_str());
+        std::fprintf(ctx_.out, "\n");
+    }
+}
+
+void RowPrinter::finish() {
+    if (json_)
+        std::fprintf(ctx_.out, "%s]\n", count_ ? "\n" : "");
+}
+
+bool tooManyCharacters(Context &ctx, size_t count) {
+    if (count <= generation::kMaxCombinationCharacters)
+        return false;
+    std::fprintf(ctx.err, "最多组合 %zu 个汉字（%zu 个名字），现有 %zu 个\n", generation::kMaxCombinationCharacters,
+                 generation::kMaxCombinationCharacters * generation::kMaxCombinationCharacters, count);
+    return true;
+}
 
 void printNameRows(Context &ctx, const std::vector<NameCandidate> &rows, bool json, const ExtraCells &extra) {
     RowPrinter printer(ctx, json);

@@ -56,7 +56,7 @@ std::optional<Data> openData(const Args &args, Context &ctx) {
 std::optional<std::string> surnameFor(const Args &args, Context &ctx, Data &data, const std::string &fullName) {
     const std::string given = optionValue(args, "--surname");
     if (!given.empty())
-        return gbkArgument(ctx, given);
+        return nameArgument(ctx, given);
     std::string surname = tools::surnameOfName(data.db, fullName);
     if (auto ini = app::IniFile::load(data.start.dataFolder / app::kSettingsFile)) {
         const std::string saved = text::withoutSpaces(app::savedSurname(*ini));
@@ -72,7 +72,7 @@ int cmdReport(const Args &args, Context &ctx) {
         std::fprintf(ctx.err, "用法: divuza-cli report 全名 [--surname 姓] [--out 目录] [--condensed]\n");
         return 2;
     }
-    const auto fullName = gbkArgument(ctx, names[0]);
+    const auto fullName = nameArgument(ctx, names[0]);
     if (!fullName)
         return 2;
     auto data = openData(args, ctx);
@@ -124,8 +124,12 @@ int cmdExport(const Args &args, Context &ctx) {
     if (data->db.lastStatementFailed()) {
         // Never write an empty export over the user's previous file because a read failed.
         std::fprintf(ctx.err, "%s: %s\n",
-                     data->db.quickCheck() ? "读取数据库失败" : "数据库已损坏，未导出（原文件保持不变）",
+                     data->db.lastFailureIsDamage() ? "数据库已损坏，未导出（原文件保持不变）" : "读取数据库失败",
                      data->db.lastError().c_str());
+        return 1;
+    }
+    if (const auto refusal = lists::prepareExportTarget(out)) {
+        std::fprintf(ctx.err, "%s: %s\n", utf8(*refusal).c_str(), out.c_str());
         return 1;
     }
     bool ok;
@@ -176,7 +180,7 @@ int cmdFavourites(const Args &args, Context &ctx) {
         }
         return 0;
     }
-    const auto name = gbkArgument(ctx, words[1]);
+    const auto name = nameArgument(ctx, words[1]);
     if (!name)
         return 2;
     const std::string fullName = text::withoutSpaces(*name);
@@ -212,9 +216,19 @@ int cmdFavourites(const Args &args, Context &ctx) {
         return 0;
     }
     int removed = 0;
-    for (const auto &entry : lists::favouriteEntries(data->db, {}))
-        if (entry == fullName || lists::entryName(entry) == fullName)
-            removed += lists::removeFavourite(data->db, data->start.dataFolder, entry);
+    const auto entries = lists::favouriteEntries(data->db, {});
+    bool failed = data->db.lastStatementFailed();
+    for (const auto &entry : entries)
+        if (!failed && (entry == fullName || lists::entryName(entry) == fullName)) {
+            const auto n = lists::removeFavourite(data->db, data->start.dataFolder, entry);
+            failed = !n;
+            removed += n.value_or(0);
+        }
+    if (failed) {
+        std::fprintf(ctx.err, "删除失败: %s\n",
+                     utf8(db::failureText(data->db.lastErrorCode(), data->db.lastError())).c_str());
+        return 1;
+    }
     if (removed == 0) {
         std::fprintf(ctx.err, "自选列表中没有 %s\n", utf8(fullName).c_str());
         return 1;

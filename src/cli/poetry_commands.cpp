@@ -40,7 +40,7 @@ int cmdPoetry(const Args &args, Context &ctx) {
     const char *usage = "用法: divuza-cli poetry --surname 姓 --chars 文字 [--db 路径] [--json]\n";
     if (wantsHelp(args, ctx, usage))
         return 0;
-    auto surname = gbkArgument(ctx, optionValue(args, "--surname"));
+    auto surname = nameArgument(ctx, optionValue(args, "--surname"));
     auto chars = gbkArgument(ctx, optionValue(args, "--chars"));
     if (!surname || !chars)
         return 2;
@@ -51,17 +51,24 @@ int cmdPoetry(const Args &args, Context &ctx) {
         std::fprintf(ctx.err, "您没有选择诗词！\n");
         return 1;
     }
+    if (tooManyCharacters(ctx, characters.size()))
+        return 2;
     auto db = openDatabase(args, ctx);
     if (!db)
         return 1;
-    std::vector<NameCandidate> rows;
+    // Names are made, stored and printed a batch at a time: a committed batch is shown, a failed one never.
+    RowPrinter printer(ctx, hasFlag(args, "--json"));
     std::atomic<bool> cancel{false};
-    generation::runPoetryNames(&*db, *surname, generation::combinationNames(*surname, characters), cancel, 2000,
-                               [&](std::vector<NameCandidate> &&batch, size_t) {
-                                   rows.insert(rows.end(), std::make_move_iterator(batch.begin()),
-                                               std::make_move_iterator(batch.end()));
-                               });
-    printNameRows(ctx, rows, hasFlag(args, "--json"));
+    const auto run = generation::runPoetryPairs(&*db, *surname, characters, cancel, 2000,
+                                                [&](std::vector<NameCandidate> &&batch, size_t) {
+                                                    for (const auto &row : batch)
+                                                        printer.print(row);
+                                                });
+    printer.finish();
+    if (!run.error.empty()) {
+        std::fprintf(ctx.err, "%s\n", utf8(run.error).c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -97,7 +104,7 @@ int cmdVerseNames(const Args &args, Context &ctx) {
                         "[--floor N] [--count N] [--seed N] [--json] [--db 路径]\n";
     if (wantsHelp(args, ctx, usage))
         return 0;
-    auto surname = gbkArgument(ctx, optionValue(args, "--surname"));
+    auto surname = nameArgument(ctx, optionValue(args, "--surname"));
     auto collectionText = gbkArgument(ctx, optionValue(args, "--collection", "全部"));
     if (!surname || !collectionText)
         return 2;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 using namespace divuza;
@@ -158,4 +159,60 @@ TEST(Favourites, EntriesSplitByCharactersAndPageNamesStayInTheFolder) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(favouriteFileName(c.name, c.pinyin), c.file) << c.name;
+}
+
+// A locked database keeps the row, and then the page too: nothing refers to a page that is gone.
+TEST_F(ListsDbTest, FavouriteRemovedWhileLockedKeepsRowAndPage) {
+    const std::string pinyin = numerology::pinyinOf("李明");
+    ASSERT_TRUE(addFavourite(*db, dir.path(), "李明", pinyin, "李", ""));
+    const std::string entry = "李明_" + pinyin;
+    const auto page = favouritePage(*db, dir.path(), entry);
+    ASSERT_TRUE(page && std::filesystem::exists(*page));
+    auto holder = db::Database::open(dir / "newdata.dll");
+    ASSERT_TRUE(holder && holder->begin()); // another program writing
+    db->setBusyTimeout(50);
+    EXPECT_FALSE(removeFavourite(*db, dir.path(), entry));
+    EXPECT_EQ(db->lastErrorCode(), 5); // SQLITE_BUSY: said as a lock, not as "not in the list"
+    EXPECT_EQ(db::failureText(db->lastErrorCode(), db->lastError()), "数据库正被另一个程序使用，请稍后再试");
+    EXPECT_TRUE(std::filesystem::exists(*page));
+    holder->rollback();
+    EXPECT_EQ(removeFavourite(*db, dir.path(), entry), 1);
+    EXPECT_FALSE(std::filesystem::exists(*page));
+}
+
+// A table without a column the lists need is damage, never a list of empty cells.
+TEST_F(ListsDbTest, StoredNamesOfATableWithoutAColumnFail) {
+    ASSERT_TRUE(generation::scoreAndStore(*db, generation::scoreName("李明", "李", generation::Mode::Classic)));
+    ASSERT_TRUE(db->script("ALTER TABLE 生成名字 DROP COLUMN 五格"));
+    EXPECT_TRUE(storedNames(*db, "李").empty());
+    EXPECT_TRUE(db->lastStatementFailed());
+    EXPECT_TRUE(db->lastFailureIsDamage());
+}
+
+TEST(Export, TargetMustBeARegularFileAndStaleTemporariesGo) {
+    divuza::testing::TestDir dir;
+    namespace fs = std::filesystem;
+    EXPECT_TRUE(prepareExportTarget("/dev/null")); // a device is refused, never renamed over
+    fs::create_directories(dir / "folder.csv");
+    EXPECT_TRUE(prepareExportTarget(dir / "folder.csv"));
+    fs::create_symlink(dir / "elsewhere.csv", dir / "link.csv");
+    EXPECT_TRUE(prepareExportTarget(dir / "link.csv"));
+
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const struct {
+        const char *name;
+        bool stale; // left by an export killed mid-way, and old
+        bool old;
+    } files[] = {
+        {"names.csv.Ab3xYz", true, true}, {"other.XLSX.123456", true, true}, {"names.txt.q1w2e3", false, false},
+        {"photo.abc123", false, true},    {"names.csv.ab-xyz", false, true}, {"names.csv", false, true},
+    };
+    for (const auto &f : files) {
+        std::ofstream(dir / f.name) << "x";
+        if (f.old)
+            fs::last_write_time(dir / f.name, old);
+    }
+    EXPECT_FALSE(prepareExportTarget(dir / "new.csv"));
+    for (const auto &f : files)
+        EXPECT_EQ(fs::exists(dir / f.name), !f.stale) << f.name;
 }

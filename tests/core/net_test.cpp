@@ -53,6 +53,30 @@ TEST(PageText, CutsAndReplacements) {
     EXPECT_EQ(urlEncodeBytes("张"), "%D5%C5");
 }
 
+// A page of repeated start markers used to cost time and memory by the square of its length.
+TEST(PageText, CutAllOfRepeatedStartMarkersIsBounded) {
+    std::string page;
+    for (int i = 0; i < 40000; ++i)
+        page += "<td>";
+    page += "x</td>";
+    const auto pieces = cutAll(page, "<td>", "</td>");
+    ASSERT_FALSE(pieces.empty());
+    size_t total = 0;
+    for (const auto &p : pieces)
+        total += p.size();
+    EXPECT_LE(total, page.size()); // overlapping pieces stop before they outgrow the page
+    EXPECT_EQ(pieces.front().size(), page.size() - 4 - 5);
+
+    // One end serves the starts before it; a start after the last end gets an empty piece.
+    EXPECT_EQ(cutAll("<a>1<a>2</a><a>3</a><a>", "<a>", "</a>"), (std::vector<std::string>{"1<a>2", "2", "3", ""}));
+    std::string many;
+    for (int i = 0; i < 5000; ++i)
+        many += "<b>" + std::to_string(i) + "</b>";
+    const auto each = cutAll(many, "<b>", "</b>");
+    ASSERT_EQ(each.size(), kMaxCutPieces);
+    EXPECT_EQ(each[999], "999");
+}
+
 TEST(Url, SplitsHostPortAndPath) {
     struct Case {
         const char *url, *host;
@@ -67,9 +91,15 @@ TEST(Url, SplitsHostPortAndPath) {
         {"https://s.example/s?q=1", "s.example", 443, "/s?q=1", true},
         {"http://h:99999/", "", 80, "/", false},
         {"http://h:abc/", "", 80, "/", false},
-        {"http://h:80809a?b/", "", 80, "/", false},   // more than five characters after ":"
+        {"http://h:80809a?b/", "", 80, "/", false},      // more than five characters after ":"
         {"http://h:8080999999999/", "", 80, "/", false}, // found by the fuzzer: the digits overflowed
         {"http:///x", "", 80, "/x", false},
+        {"HTTP://Example.com/x", "example.com", 80, "/x", true},
+        {"HTTPS://s.example/", "s.example", 443, "/", true},
+        {"file:///etc/passwd?http://evil.example/", "", 80, "/", false}, // never read as http
+        {"ftp://h/x", "", 80, "/", false},
+        {"http://h/a\r\nX-Injected: 1", "", 80, "/", false},
+        {"http://h/a b", "", 80, "/", false},
     };
     for (const Case &c : cases) {
         const UrlParts u = splitUrl(c.url);
@@ -115,6 +145,19 @@ protected:
                 std::this_thread::sleep_for(1500ms);
             if (req.path == "/cookie")
                 res.set_header("Set-Cookie", "sid=42; path=/");
+            if (req.path == "/away") {
+                res.set_redirect("http://127.0.0.2:" + std::to_string(port_) + "/landing");
+                return;
+            }
+            if (req.path == "/form") {
+                res.set_header("Set-Cookie", "hop=7");
+                res.set_redirect("/landing");
+                return;
+            }
+            if (req.path == "/loop") {
+                res.set_redirect("/loop");
+                return;
+            }
             if (req.path == "/picture") {
                 res.set_content(std::string(64, 'x'), "image/png");
                 return;
@@ -237,13 +280,77 @@ TEST_F(FakeSite, CookiesGoBackToTheSameHostOnly) {
     clearCookies();
     std::string h1, h2, h3;
     httpRequest(base() + "/cookie", "GET", h1, "");
-    EXPECT_EQ(cookiesFor("127.0.0.1").at(0), (std::pair<std::string, std::string>{"sid", "42; path=/"}));
+    EXPECT_EQ(cookiesFor("127.0.0.1").at(0), (std::pair<std::string, std::string>{"sid", "42"}));
     httpRequest(base() + "/next", "GET", h2, "");
     httpRequest("http://localhost:" + std::to_string(port_) + "/other", "GET", h3, "");
     const auto r = received();
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[1].header("Cookie"), "sid=42");
     EXPECT_EQ(r[2].header("Cookie"), "(none)");
+    clearCookies();
+}
+
+// A server's cookie never adds header lines of its choosing to a later request.
+TEST(Cookies, OnlyPrintableNameValuePairsAreKeptAndSent) {
+    clearCookies();
+    storeCookies("127.0.0.1", "HTTP/1.1 200 OK\r\n"
+                              "Set-Cookie: a=1\nX-Injected: yes\r\n"    // bare LF ends the line
+                              "set-cookie:b = 2 ; path=/; HttpOnly\r\n" // any letter case, spaces
+                              "X-Note: Set-Cookie: c=3\r\n"             // the name is the header's own
+                              "Set-Cookie: d=\x01\x02; path=/\r\n"      // control bytes
+                              "Set-Cookie: e\r\n"                       // no value
+                              "Set-Cookie: f=\xD5\xC5\r\n"              // not ASCII
+                              "Set-Cookie: a=9\r\n");                   // replaces a
+    EXPECT_EQ(cookiesFor("127.0.0.1"), (std::vector<std::pair<std::string, std::string>>{{"a", "9"}, {"b", "2"}}));
+    std::string headers = "X-Caller: 1\nX-Second: 2\r\n";
+    const std::string head = requestHeadOf(
+        [&](int port) { httpRequest("http://127.0.0.1:" + std::to_string(port) + "/", "GET", headers, ""); });
+    EXPECT_NE(head.find("\r\nCookie: a=9; b=2\r\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("\r\nX-Second: 2\r\n"), std::string::npos) << head;
+    EXPECT_EQ(head.find("Injected"), std::string::npos) << head;
+    // Every line of the head ends in CR LF: no bare CR or LF reached the request.
+    for (size_t i = 0; i < head.size(); ++i) {
+        if (head[i] == '\n' || head[i] == '\r') {
+            ASSERT_TRUE(head.compare(i - (head[i] == '\n'), 2, "\r\n") == 0) << i;
+        }
+    }
+    clearCookies();
+}
+
+TEST_F(FakeSite, RedirectsStayOnTheSiteAndComeBackAsGet) {
+    clearCookies();
+    page_ = "landed";
+    // A form answered with 302: the landing page is fetched by GET without the form's body headers.
+    std::string headers;
+    HttpResponse r = httpRequestText(base() + "/form", "post", headers, "a=1&b=2");
+    EXPECT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.body, "landed");
+    auto got = received();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].method, "GET");
+    EXPECT_EQ(got[1].target, "/landing");
+    EXPECT_EQ(got[1].body, "");
+    EXPECT_EQ(got[1].header("Content-Length"), "(none)");
+    EXPECT_EQ(got[1].header("Content-Type"), "(none)");
+    // The redirect's own cookie is the site's, and goes to the landing page.
+    EXPECT_EQ(got[1].header("Cookie"), "hop=7");
+    EXPECT_EQ(cookiesFor("127.0.0.1").at(0), (std::pair<std::string, std::string>{"hop", "7"}));
+
+    struct Case {
+        const char *path, *error;
+        size_t requests;
+    } cases[] = {
+        {"/away", "网站转向了别的地址，未跟随", 1}, // another host: not followed, no cookie leaves
+        {"/loop", "网站转向次数过多", 4},           // three redirects followed, then refused
+    };
+    for (const Case &c : cases) {
+        received_.clear();
+        headers.clear();
+        EXPECT_EQ(httpRequest(base() + c.path, "GET", headers, "").error, c.error) << c.path;
+        EXPECT_EQ(httpGet(base() + c.path).error, c.error) << c.path;
+        EXPECT_EQ(received().size(), 2 * c.requests) << c.path;
+    }
+    EXPECT_TRUE(cookiesFor("127.0.0.2").empty());
     clearCookies();
 }
 
@@ -258,6 +365,12 @@ TEST_F(FakeSite, FailuresSayWhatFailed) {
     const HttpResponse picture = httpGet(base() + "/picture");
     EXPECT_TRUE(picture.body.empty());
     EXPECT_NE(picture.error.find("不是文本"), std::string::npos);
+
+    // A binary body labelled as a page is refused, never saved as one.
+    page_ = std::string("GIF89a\0\0<html>", 14);
+    const HttpResponse binary = httpGet(base() + "/binary");
+    EXPECT_TRUE(binary.body.empty());
+    EXPECT_NE(binary.error.find("二进制"), std::string::npos);
 
     page_ = std::string(300, 'a');
     HttpOptions capped;
@@ -373,6 +486,14 @@ TEST_F(FakeSite, RefusedInputAndUnsetSitesSendNothing) {
     const QueryOutcome finger = runOnlineQuery("fingerprint", {{"code", "xxox"}}, context_);
     EXPECT_EQ(finger.display.at(1), (std::pair<std::string, std::string>{"标签指纹代码为", ""}));
 
+    // Only a sign's own name goes into the horoscope path.
+    for (const char *sign : {"aries/../../admin?x=1#frag", "Aries/", "../Leo", "Ophiuchus"})
+        EXPECT_EQ(runOnlineQuery("horoscope", {{"button", "今日运程"}, {"sign", sign}}, context_).refusal,
+                  std::string("星座名无效：") + sign);
+    // A base address that is not http(s) is never read, whatever follows in it.
+    context_.sites[Site::Fortune] = "file:///etc/passwd?" + base();
+    EXPECT_EQ(runOnlineQuery("constellation", {}, context_).message, "算命网站的地址必须以 http:// 或 https:// 开头");
+
     context_.sites.clear();
     EXPECT_EQ(runOnlineQuery("constellation", {}, context_).message, "未设置算命网站");
     EXPECT_EQ(runOnlineQuery("horoscope", {{"button", "今日运程"}, {"sign", "Leo"}}, context_).message,
@@ -384,7 +505,7 @@ TEST_F(FakeSite, RefusedInputAndUnsetSitesSendNothing) {
 TEST_F(FakeSite, PagesAreWrittenIntoTheDataFolder) {
     // Horoscope: the sign's path, plain GET, images and style sheet from the site.
     page_ = "x<dt><span>运势</span><img src=\"/static/images/a.png\"></div></div>y";
-    QueryOutcome o = runOnlineQuery("horoscope", {{"button", "本月运程"}, {"sign", "Gemini"}}, context_);
+    QueryOutcome o = runOnlineQuery("horoscope", {{"button", "本月运程"}, {"sign", "gemini"}}, context_);
     ASSERT_EQ(o.files.size(), 1u);
     EXPECT_EQ(o.files[0].second, context_.dataFolder / "jryc.htm");
     std::string page = app::readFileBytes(o.files[0].second).value();

@@ -200,3 +200,57 @@ TEST(VerseNames, TwoCharactersInOrderFromTheirLine) {
     }
     EXPECT_FALSE(collectionFromText("元曲"));
 }
+
+TEST(PoetryRun, PairsAreMadeAsTheRunGoes) {
+    TestDir dir;
+    auto db = db::Database::open(dir / "p.db");
+    ASSERT_TRUE(db && db::createSchema(*db));
+    const auto characters = combinationCharacters("山，水。山");
+    Lines listed;
+    std::atomic<bool> cancel{false};
+    const PoetryRun run =
+        runPoetryPairs(&*db, " 李", characters, cancel, 4, [&](std::vector<NameCandidate> &&b, size_t) {
+            for (const auto &c : b)
+                listed.push_back(c.fullName);
+        });
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.done, 9u);
+    EXPECT_EQ(listed, combinationNames("李", characters));
+    EXPECT_EQ(storedCount(*db), 4);
+}
+
+// A database that refuses the names ends the run at once, says why and hands nothing it did not store.
+TEST(PoetryRun, DatabaseFailuresEndTheRun) {
+    struct Case {
+        const char *label, *error;
+        bool lockedByAnother;
+        const char *schema;
+    } cases[] = {
+        {"locked", "数据库正被另一个程序写入，请稍后再试", true, nullptr},
+        {"no such column", "保存名字失败: table 生成名字 has no column named 汉字拼音", false,
+         "DROP TABLE 生成名字; CREATE TABLE 生成名字 (ID INTEGER PRIMARY KEY, 名字 TEXT, 姓氏 TEXT, 模式 TEXT);"},
+    };
+    for (const Case &c : cases) {
+        TestDir dir;
+        auto db = db::Database::open(dir / "p.db");
+        ASSERT_TRUE(db && db::createSchema(*db));
+        if (c.schema) {
+            ASSERT_TRUE(db->script(c.schema));
+        }
+        auto holder = db::Database::open(dir / "p.db");
+        if (c.lockedByAnother) {
+            ASSERT_TRUE(holder->begin());
+        }
+        db->setBusyTimeout(50);
+        size_t handed = 0;
+        std::atomic<bool> cancel{false};
+        const PoetryRun run = runPoetryPairs(&*db, "李", combinationCharacters("春江花月夜"), cancel, 10,
+                                             [&](std::vector<NameCandidate> &&b, size_t) { handed += b.size(); });
+        EXPECT_EQ(run.error, c.error) << c.label;
+        EXPECT_EQ(run.done, 0u) << c.label;
+        EXPECT_EQ(handed, 0u) << c.label;
+        if (c.lockedByAnother)
+            holder->rollback();
+        EXPECT_EQ(db->queryOne("SELECT COUNT(*) FROM 生成名字")->integer(0), 0) << c.label;
+    }
+}

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 #include <zlib.h>
 
 using namespace divuza;
@@ -167,6 +168,98 @@ TEST(Database, UnreadableFileIsMovedAsideAndWrittenAfresh) {
     auto db = db::Database::open(dir / "newdata.dll");
     ASSERT_TRUE(db);
     EXPECT_EQ(db::dataVersion(*db), db::kShippedDataVersion);
+}
+
+// The log of a damaged file goes with it: the moved copy keeps its last transactions and the
+// fresh file never picks up a foreign log.
+TEST(Database, DamagedFileIsMovedWithItsLog) {
+    TestDir dir;
+    const fs::path file = dir / "newdata.dll";
+    std::ofstream(file, std::ios::binary) << std::string(4096, '\x5A');
+    std::ofstream(file.string() + "-wal", std::ios::binary) << "the last transactions";
+    std::ofstream(file.string() + "-shm", std::ios::binary) << std::string(32768, '\0');
+    fs::path aside;
+    ASSERT_EQ(app::ensureDatabase(dir.path(), app::packedDatabase(), db::kShippedDataVersion, &aside),
+              app::DatabaseState::Written);
+    EXPECT_EQ(*app::readFileBytes(aside.string() + "-wal"), "the last transactions");
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    EXPECT_FALSE(fs::exists(file.string() + "-shm"));
+    auto db = db::Database::open(file);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->queryOne("PRAGMA integrity_check")->text(0), "ok");
+}
+
+// A busy lock is the machine's state, not damage: the file stays where it is and the reason is said.
+TEST(Database, LockedFileIsLeftAloneAndSaysSo) {
+    TestDir dir;
+    ASSERT_EQ(app::ensureDatabase(dir.path(), app::packedDatabase(), db::kShippedDataVersion),
+              app::DatabaseState::Written);
+    auto holder = db::Database::open(dir / "newdata.dll");
+    ASSERT_TRUE(holder && holder->script("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM 汉字;"));
+    fs::path aside;
+    std::string error;
+    EXPECT_EQ(app::ensureDatabase(dir.path(), app::packedDatabase(), db::kShippedDataVersion, &aside, &error),
+              app::DatabaseState::Failed);
+    EXPECT_EQ(error, "数据库正被另一个程序使用，请稍后再试");
+    EXPECT_TRUE(aside.empty());
+    size_t entries = 0;
+    for (const auto &e : fs::directory_iterator(dir.path()))
+        entries += e.path().filename().string().find(".损坏") != std::string::npos;
+    EXPECT_EQ(entries, 0u);
+    holder->rollback();
+}
+
+// What lies at the database's name is looked at before SQLite opens it.
+TEST(Database, LinksAreRefusedAndEmptyFilesReplaced) {
+    TestDir dir;
+    fs::create_directories(dir / "data");
+    fs::create_directories(dir / "elsewhere");
+    const fs::path file = dir / "data" / "newdata.dll";
+    const auto headerByte = [](const fs::path &p, size_t at) { return app::readFileBytes(p)->at(at); };
+
+    // A link to an empty file: the target is not written through the link.
+    std::ofstream(dir / "elsewhere" / "empty");
+    fs::create_symlink(dir / "elsewhere" / "empty", file);
+    std::string error;
+    EXPECT_EQ(app::ensureDatabase(dir / "data", app::packedDatabase(), db::kShippedDataVersion, nullptr, &error),
+              app::DatabaseState::Failed);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(fs::file_size(dir / "elsewhere" / "empty"), 0u);
+    EXPECT_TRUE(fs::is_symlink(file));
+
+    // A link to another SQLite file: that file is not switched to WAL (header bytes 18 and 19 stay 1).
+    fs::remove(file);
+    {
+        auto other = db::Database::open(dir / "elsewhere" / "other.db");
+        ASSERT_TRUE(other && other->script("PRAGMA journal_mode=DELETE; CREATE TABLE t (x);"));
+    }
+    ASSERT_EQ(headerByte(dir / "elsewhere" / "other.db", 18), 1);
+    fs::create_symlink(dir / "elsewhere" / "other.db", file);
+    EXPECT_EQ(app::ensureDatabase(dir / "data", app::packedDatabase(), db::kShippedDataVersion),
+              app::DatabaseState::Failed);
+    EXPECT_EQ(headerByte(dir / "elsewhere" / "other.db", 18), 1);
+
+    // An empty file (a write cut short) is replaced by the shipped database.
+    fs::remove(file);
+    std::ofstream{file};
+    EXPECT_EQ(app::ensureDatabase(dir / "data", app::packedDatabase(), db::kShippedDataVersion),
+              app::DatabaseState::Written);
+    EXPECT_EQ(app::readFileBytes(file)->substr(0, 15), "SQLite format 3");
+}
+
+// Programs starting together write the database once; the others open the written file.
+TEST(Database, FirstStartsAtTheSameMomentWriteOnce) {
+    TestDir dir;
+    std::vector<app::DatabaseState> states(4);
+    std::vector<std::thread> starts;
+    for (auto &state : states)
+        starts.emplace_back([&dir, &state] {
+            state = app::ensureDatabase(dir.path(), app::packedDatabase(), db::kShippedDataVersion);
+        });
+    for (auto &t : starts)
+        t.join();
+    EXPECT_EQ(std::count(states.begin(), states.end(), app::DatabaseState::Written), 1);
+    EXPECT_EQ(std::count(states.begin(), states.end(), app::DatabaseState::Unchanged), 3);
 }
 
 TEST(Files, WritesReplaceWholeFilesAndKeepTheOldOneOnFailure) {

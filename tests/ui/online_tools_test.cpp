@@ -5,6 +5,7 @@
 #include "ui/net/online_runner.h"
 #include "ui/net/page_viewer.h"
 #include "ui/shell/main_window.h"
+#include "ui/widgets/html_view.h"
 #include "ui/widgets/text.h"
 
 #include <QAction>
@@ -22,6 +23,8 @@
 #include <httplib.h>
 
 #include <thread>
+
+#include <sys/stat.h>
 
 using divuza::ui::MainWindow;
 using divuza::ui::OnlineRunner;
@@ -128,6 +131,30 @@ private slots:
         for (int entry : {2, 3, 6, 7, 9, 10})
             QVERIFY(!w.toolPage(entry)->findChild<QLabel *>() ||
                     !w.toolPage(entry)->findChild<QLabel *>()->text().contains(QStringLiteral("尚未开通")));
+    }
+
+    // A page from the network names local files: none is opened (a device would be read without end,
+    // a pipe would block the window), and the page keeps its text.
+    void networkPagesLoadNoLocalResource() {
+        MainWindow w;
+        w.firstActivate();
+        child<QAction>(w, "新华字典")->trigger();
+        const QString fifo = home_.filePath("pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString page = QStringLiteral("<p>网页正文</p><img src=\"/dev/zero\"><img src=\"%1\">"
+                                            "<img src=\"file://%1\"><link rel=stylesheet href=\"/dev/zero\">")
+                                 .arg(fifo);
+        for (const char *name :
+             {"超文本浏览框1", "超文本浏览框生辰八字", "超文本浏览框2", "超文本浏览框6", "超文本浏览框字典"}) {
+            auto *view = qobject_cast<divuza::ui::NetworkPageView *>(child<QTextBrowser>(w, name));
+            QVERIFY2(view, name);
+            view->setHtml(page);
+            view->resize(400, 300);
+            view->grab(); // lays the page out, which is when images are asked for
+            QVERIFY(view->toPlainText().contains(QStringLiteral("网页正文")));
+            QVERIFY(
+                view->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("/dev/zero"))).isNull());
+        }
     }
 
     void thePageViewerLooksCharactersUp() {

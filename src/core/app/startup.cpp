@@ -8,8 +8,14 @@
 #include "text/gbk.h"
 #include "tools/surname_origin.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -102,45 +108,148 @@ fs::path asideName(const fs::path &file) {
     return aside;
 }
 
-// A file SQLite cannot read at all (not a database, a damaged header, a truncated copy).
-bool unreadable(const fs::path &file) {
-    auto db = db::Database::open(file);
-    if (!db)
-        return true;
+// Moves a damaged database aside with its write-ahead log (the log holds its last transactions,
+// and a fresh file must not pick it up); the shared-memory index is rebuilt from the log, so it goes.
+bool moveAside(const fs::path &file, const fs::path &aside) {
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec)
+        return false;
+    for (const char *companion : {"-wal", "-journal"})
+        if (fs::exists(file.string() + companion, ec))
+            fs::rename(file.string() + companion, aside.string() + companion, ec);
+    fs::remove(file.string() + "-shm", ec);
+    return true;
+}
+
+// Held while the database file is checked, written or refreshed: a second program starting at the
+// same moment waits here and then finds the finished file instead of writing its own over it.
+class FirstStartLock {
+public:
+    explicit FirstStartLock(const fs::path &dataFolder) {
+        const fs::path lock = dataFolder / (std::string(kDatabaseFile) + ".lock");
+        fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FirstStartLock() {
+        if (fd_ >= 0)
+            ::close(fd_); // closing releases the lock
+    }
+    FirstStartLock(const FirstStartLock &) = delete;
+    FirstStartLock &operator=(const FirstStartLock &) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+enum class FileKind { Missing, Empty, SQLite, Foreign, NotRegular };
+
+// What lies at the database's name, looked at without following a link or opening a device or pipe.
+FileKind fileKind(const fs::path &file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0)
+        return errno == ENOENT ? FileKind::Missing : FileKind::NotRegular;
+    if (!S_ISREG(st.st_mode))
+        return FileKind::NotRegular;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return FileKind::NotRegular;
+    char head[16] = {};
+    const ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (n == 0)
+        return FileKind::Empty;
+    return n == 16 && std::memcmp(head, "SQLite format 3", 16) == 0 ? FileKind::SQLite : FileKind::Foreign;
+}
+
+// Only these say the file itself is damaged; busy, locked, full, read-only and I/O errors are the
+// machine's state, and the file is left alone.
+bool isDamage(int sqliteCode) {
+    return sqliteCode == SQLITE_NOTADB || sqliteCode == SQLITE_CORRUPT;
+}
+
+enum class Health { Sound, Damaged, Unusable };
+
+// Opens the file as SQLite and reads it: damaged only when SQLite says so or quick_check fails.
+Health health(const fs::path &file, std::string &why) {
+    std::string detail;
+    int code = 0;
+    auto db = db::Database::open(file, &detail, &code);
+    if (!db) {
+        why = db::failureText(code, detail);
+        return isDamage(code) ? Health::Damaged : Health::Unusable;
+    }
     db::dataVersion(*db);
-    return db->lastStatementFailed();
+    if (!db->lastStatementFailed())
+        return Health::Sound;
+    code = db->lastErrorCode();
+    why = db::failureText(code, db->lastError());
+    if (isDamage(code))
+        return Health::Damaged;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_FULL || code == SQLITE_READONLY ||
+        code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_PERM)
+        return Health::Unusable;
+    const auto check = db->queryOne("PRAGMA quick_check");
+    return check && check->text(0) != "ok" ? Health::Damaged : Health::Unusable;
 }
 
 } // namespace
 
 DatabaseState ensureDatabase(const fs::path &dataFolder, std::string_view packed, int shippedVersion,
-                             fs::path *movedAside) {
+                             fs::path *movedAside, std::string *error) {
+    std::string why;
+    const auto fail = [&](std::string message) {
+        if (error)
+            *error = std::move(message);
+        return DatabaseState::Failed;
+    };
     std::error_code ec;
     const fs::path file = dataFolder / kDatabaseFile;
-    if (fs::exists(file, ec) && unreadable(file)) {
+    const FirstStartLock lock(dataFolder);
+    FileKind kind = fileKind(file);
+    if (kind == FileKind::NotRegular)
+        return fail("数据库文件不是普通文件（符号链接、文件夹或设备），未打开");
+    // An empty file (a write cut short) is replaced, unless a log beside it still holds its data.
+    const bool emptyWithoutLog = kind == FileKind::Empty && fs::file_size(file.string() + "-wal", ec) == 0;
+    bool damaged = kind == FileKind::Foreign;
+    if (kind == FileKind::SQLite || (kind == FileKind::Empty && !emptyWithoutLog)) {
+        const Health h = health(file, why);
+        if (h == Health::Unusable)
+            return fail(why);
+        damaged = h == Health::Damaged;
+    }
+    if (damaged) {
         // Kept under another name, never deleted: the user's names may still be recoverable.
         const fs::path aside = asideName(file);
-        fs::rename(file, aside, ec);
-        if (ec)
-            return DatabaseState::Failed;
+        if (!moveAside(file, aside))
+            return fail("无法把损坏的数据库文件改名保存");
         if (movedAside)
             *movedAside = aside;
+        kind = FileKind::Missing;
     }
-    if (!fs::exists(file, ec)) {
+    if (kind == FileKind::Missing || kind == FileKind::Empty) {
+        fs::remove(file.string() + "-wal", ec);
+        fs::remove(file.string() + "-shm", ec);
         // A broken packed copy writes an empty file, as the original did; opening it then fails.
-        return writeFileBytes(file, unpack(packed)) ? DatabaseState::Written : DatabaseState::Failed;
+        if (!writeFileBytes(file, unpack(packed)))
+            return fail("无法写入数据库文件（磁盘已满或文件夹不可写）");
+        return DatabaseState::Written;
     }
-    auto db = db::Database::open(file);
+    std::string detail;
+    int code = 0;
+    auto db = db::Database::open(file, &detail, &code);
     if (!db)
-        return DatabaseState::Failed;
+        return fail(db::failureText(code, detail));
     if (db::dataVersion(*db) >= shippedVersion)
         return DatabaseState::Unchanged;
     const fs::path shipped = dataFolder / "newdata.shipped.tmp";
     if (!writeFileBytes(shipped, unpack(packed)))
-        return DatabaseState::Failed;
+        return fail("无法写入数据库文件（磁盘已满或文件夹不可写）");
     const bool ok = db::replaceReferenceTables(*db, shipped, shippedVersion);
     fs::remove(shipped, ec);
-    return ok ? DatabaseState::Refreshed : DatabaseState::Failed;
+    return ok ? DatabaseState::Refreshed : fail(db::failureText(db->lastErrorCode(), db->lastError()));
 }
 
 StartResult firstStart(const fs::path &program, const DataRoots &roots, std::string_view packedDb) {
@@ -148,7 +257,7 @@ StartResult firstStart(const fs::path &program, const DataRoots &roots, std::str
     r.wasReset = applyResetMarker(program, roots);
     r.dataFolder = chooseDataFolder(roots);
     r.databaseFile = r.dataFolder / kDatabaseFile;
-    r.database = ensureDatabase(r.dataFolder, packedDb, db::kShippedDataVersion, &r.movedAside);
+    r.database = ensureDatabase(r.dataFolder, packedDb, db::kShippedDataVersion, &r.movedAside, &r.error);
     // The surname-origin page, built from the same table: when it is missing, and afresh with
     // refreshed reference tables.
     if (r.database != DatabaseState::Failed)

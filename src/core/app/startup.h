@@ -40,11 +40,15 @@ fs::path chooseDataFolder(const DataRoots &roots);
 
 enum class DatabaseState { Written, Refreshed, Unchanged, Failed };
 
-/// Makes sure "newdata.dll" in `dataFolder` exists: written from the packed copy when missing;
-/// when it holds older reference data than `packed`, its reference tables are replaced. A file
-/// that cannot be read as a database is renamed aside (its new path in `movedAside`) and written afresh.
+/// Makes sure "newdata.dll" in `dataFolder` exists: written from the packed copy when missing or
+/// empty; when it holds older reference data than `packed`, its reference tables are replaced.
+/// The file is looked at before SQLite opens it: a link, folder or device is refused. A file that
+/// is not a database or is corrupt is renamed aside with its "-wal" (its new path in
+/// `movedAside`; "-shm" deleted) and written afresh; a busy, locked, full, read-only or failing
+/// file is left alone and `error` (GBK) says what happened. Runs under an exclusive lock on
+/// "newdata.dll.lock" in the folder, so programs starting together write the file once.
 DatabaseState ensureDatabase(const fs::path &dataFolder, std::string_view packed, int shippedVersion,
-                             fs::path *movedAside = nullptr);
+                             fs::path *movedAside = nullptr, std::string *error = nullptr);
 
 /// File names inside the data folder.
 inline constexpr const char *kDatabaseFile = "newdata.dll";
@@ -56,6 +60,7 @@ struct StartResult {
     DatabaseState database = DatabaseState::Failed;
     bool wasReset = false;
     fs::path movedAside; ///< where an unreadable database was moved before a fresh one was written
+    std::string error;   ///< why the database is not usable (GBK), with DatabaseState::Failed
 };
 
 /// The steps of the first activation that do not need a window, in their order; `packedDb` is

@@ -60,6 +60,18 @@ std::string spanLine(int year) {
 
 } // namespace
 
+std::optional<std::string> englishSignName(std::string_view text) {
+    for (const SignRow &s : kSigns) {
+        const std::string_view name = s.english;
+        bool same = name.size() == text.size();
+        for (std::size_t i = 0; same && i < name.size(); ++i)
+            same = (name[i] | 0x20) == (text[i] | 0x20);
+        if (same)
+            return std::string(name);
+    }
+    return std::nullopt;
+}
+
 Constellation ConstellationOf(int month, int day) {
     for (int i = 0; i < 12; ++i) {
         const SignRow &s = kSigns[i];

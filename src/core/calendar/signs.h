@@ -3,6 +3,7 @@
 // zodiac animals, and the conception-month answer of the folk conception table. Texts are GBK.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace divuza::calendar {
@@ -12,6 +13,10 @@ struct Constellation {
     int number = 0;      ///< 1 (Aries) .. 12 (Pisces)
     std::string english; ///< "Aries" ...
 };
+/// The canonical English name of a sign ("Aries" .. "Pisces") named in any letter case; nothing for
+/// any other text.
+std::optional<std::string> englishSignName(std::string_view text);
+
 /// The western sign of a month and day (numbers only: 2-30 still counts as Pisces).
 Constellation ConstellationOf(int month, int day);
 

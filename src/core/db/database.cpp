@@ -101,23 +101,28 @@ bool Row::isNull(size_t column) const {
     return column >= values_.size() || std::holds_alternative<std::monostate>(values_[column]);
 }
 
-std::optional<Database> Database::open(const std::filesystem::path &file, std::string *error) {
+std::optional<Database> Database::open(const std::filesystem::path &file, std::string *error, int *errorCode) {
     sqlite3 *raw = nullptr;
     int rc =
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        if (errorCode)
+            *errorCode = rc & 0xff;
         sqlite3_close(raw);
         return std::nullopt;
     }
     Database db(raw);
     // A file that is not a database (or an empty one written from broken packed data) fails here.
     sqlite3_busy_timeout(raw, 2000);
-    if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) !=
-        SQLITE_OK) {
+    if (const int rc2 = sqlite3_exec(raw, "PRAGMA journal_mode=WAL; SELECT count(*) FROM sqlite_master;", nullptr,
+                                     nullptr, nullptr);
+        rc2 != SQLITE_OK) {
         if (error)
             *error = sqlite3_errmsg(raw);
+        if (errorCode)
+            *errorCode = rc2 & 0xff;
         return std::nullopt;
     }
     sqlite3_exec(raw, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
@@ -127,7 +132,7 @@ std::optional<Database> Database::open(const std::filesystem::path &file, std::s
 Database::Database(sqlite3 *db) : db_(db) {}
 
 Database::Database(Database &&o) noexcept
-    : db_(o.db_), cache_(std::move(o.cache_)), error_(std::move(o.error_)),
+    : db_(o.db_), cache_(std::move(o.cache_)), error_(std::move(o.error_)), errorCode_(o.errorCode_),
       failed_(o.failed_) {
     o.db_ = nullptr;
     o.cache_.clear();
@@ -140,6 +145,7 @@ Database &Database::operator=(Database &&o) noexcept {
         db_ = o.db_;
         cache_ = std::move(o.cache_);
         error_ = std::move(o.error_);
+        errorCode_ = o.errorCode_;
         failed_ = o.failed_;
         o.db_ = nullptr;
         o.cache_.clear();
@@ -168,6 +174,7 @@ const Database::Statement *Database::prepare(std::string_view sqlGbk) {
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
         error_ = sqlite3_errmsg(db_);
+        errorCode_ = sqlite3_errcode(db_) & 0xff;
         sqlite3_finalize(st);
         return nullptr;
     }
@@ -218,6 +225,7 @@ bool Database::bindAll(sqlite3_stmt *st, const Param *begin, const Param *end, s
         }
         if (rc != SQLITE_OK) {
             error_ = sqlite3_errmsg(db_);
+            errorCode_ = sqlite3_errcode(db_) & 0xff;
             return false;
         }
     }
@@ -277,8 +285,10 @@ bool Database::runStatement(std::string_view sqlGbk, const Param *begin, const P
         rows->push_back(std::move(row));
     }
     const bool ok = rc == SQLITE_DONE;
-    if (!ok)
+    if (!ok) {
         error_ = sqlite3_errmsg(db_);
+        errorCode_ = rc & 0xff;
+    }
     sqlite3_reset(st);
     sqlite3_clear_bindings(st); // the bound texts were not copied and go out of scope now
     failed_ = !ok;
@@ -331,8 +341,10 @@ bool Database::exists(std::string_view sqlGbk, std::initializer_list<Param> para
         return false;
     }
     const int rc = sqlite3_step(statement->st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         error_ = sqlite3_errmsg(db_);
+        errorCode_ = rc & 0xff;
+    }
     sqlite3_reset(statement->st);
     sqlite3_clear_bindings(statement->st);
     failed_ = rc != SQLITE_ROW && rc != SQLITE_DONE;
@@ -344,8 +356,9 @@ bool Database::script(std::string_view sqlGbk) {
         return false;
     const std::string sql = toUtf8(sqlGbk);
     char *msg = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg); rc != SQLITE_OK) {
         error_ = msg ? msg : "error";
+        errorCode_ = rc & 0xff;
         sqlite3_free(msg);
         return false;
     }
@@ -359,13 +372,16 @@ bool Database::attach(const std::filesystem::path &file, std::string_view alias)
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         error_ = sqlite3_errmsg(db_);
+        errorCode_ = sqlite3_errcode(db_) & 0xff;
         return false;
     }
     const std::string path = file.string();
     sqlite3_bind_text(st, 1, path.c_str(), static_cast<int>(path.size()), SQLITE_TRANSIENT);
     const bool ok = sqlite3_step(st) == SQLITE_DONE;
-    if (!ok)
+    if (!ok) {
         error_ = sqlite3_errmsg(db_);
+        errorCode_ = sqlite3_errcode(db_) & 0xff;
+    }
     sqlite3_finalize(st);
     return ok;
 }
@@ -398,6 +414,35 @@ bool Database::rollback() {
 } // namespace divuza::db
 
 namespace divuza::db {
+
+std::string failureText(int code, const std::string &detail) {
+    switch (code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "数据库正被另一个程序使用，请稍后再试";
+    case SQLITE_FULL:
+        return "磁盘已满，无法使用数据库";
+    case SQLITE_READONLY:
+        return "数据库文件是只读的";
+    case SQLITE_IOERR:
+        return "读写数据库文件时出错";
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return "无法打开数据库文件（权限不足或文件夹不可写）";
+    default:
+        return "数据库出错（" + toGbk(detail.empty() ? sqlite3_errstr(code) : detail) + "）";
+    }
+}
+
+bool Database::lastFailureIsDamage() {
+    const int code = errorCode_;
+    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR)
+        return true;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_FULL || code == SQLITE_READONLY ||
+        code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_PERM || code == SQLITE_NOMEM)
+        return false;
+    return !quickCheck();
+}
 
 bool Database::quickCheck() {
     const auto row = queryOne("PRAGMA quick_check");

@@ -77,8 +77,10 @@ private:
 
 class Database {
 public:
-    /// Opens (creating when missing) the database file. Empty optional on failure; `error` gets why.
-    static std::optional<Database> open(const std::filesystem::path &file, std::string *error = nullptr);
+    /// Opens (creating when missing) the database file. Empty optional on failure; `error` gets why
+    /// and `errorCode` the SQLite primary result code (SQLITE_BUSY, SQLITE_NOTADB …).
+    static std::optional<Database> open(const std::filesystem::path &file, std::string *error = nullptr,
+                                        int *errorCode = nullptr);
 
     Database(Database &&) noexcept;
     Database &operator=(Database &&) noexcept;
@@ -110,10 +112,16 @@ public:
     int64_t lastInsertId() const;
     int changes() const;
     const std::string &lastError() const { return error_; }
+    /// The SQLite primary result code of the last failure (SQLITE_BUSY, SQLITE_FULL, SQLITE_CORRUPT …).
+    int lastErrorCode() const { return errorCode_; }
     /// True when the last exec/query/queryOne failed (as opposed to finding no rows).
     bool lastStatementFailed() const { return failed_; }
     /// PRAGMA quick_check: true when the file's structure is sound.
     bool quickCheck();
+    /// True when the last failure means the file is not as this program writes it: not a database,
+    /// corrupt, a fixed statement that no longer prepares (a dropped table or column), or a
+    /// failing quick_check; false for a busy, locked, full or read-only file.
+    bool lastFailureIsDamage();
     sqlite3 *handle() const { return db_; }
 
     bool begin();
@@ -162,7 +170,12 @@ private:
     sqlite3 *db_ = nullptr;
     std::unordered_map<std::string, Statement, TextHash, std::equal_to<>> cache_;
     std::string error_;
+    int errorCode_ = 0;
     bool failed_ = false;
 };
+
+/// What a failure means for the user (GBK): another program holds the file, the disk is full, the
+/// file is read-only … by the SQLite result code; else SQLite's own text `detail`.
+std::string failureText(int code, const std::string &detail);
 
 } // namespace divuza::db

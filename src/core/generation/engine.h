@@ -77,6 +77,8 @@ bool scoreAndStore(db::Database &db, const NameCandidate &candidate);
 /// Combination mode: the Chinese characters kept from free text (letters, digits, punctuation and
 /// spaces dropped), and the n x n full names surname + Ci + Cj in order.
 std::vector<std::string> combinationCharacters(std::string_view text);
+/// Most characters a combination or poetry run pairs (a million names).
+inline constexpr size_t kMaxCombinationCharacters = 1000;
 std::vector<std::string> combinationNames(std::string_view surname, const std::vector<std::string> &characters);
 
 } // namespace divuza::generation

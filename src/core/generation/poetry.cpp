@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "numerology/characters.h"
 #include "numerology/pools.h"
+#include "text/gbk.h"
 #include "text/gbk_text.h"
 
 #include <mutex>
@@ -122,39 +123,104 @@ std::string pairSource(const std::optional<VerseSource> &a, const std::optional<
     return sourceText(*a) + "；" + sourceText(*b);
 }
 
-size_t runPoetryNames(db::Database *db, std::string_view surname, const std::vector<std::string> &fullNames,
-                      std::atomic<bool> &cancel, size_t batchSize,
-                      const std::function<void(std::vector<NameCandidate> &&, size_t)> &onBatch) {
+namespace {
+
+// SQLite's messages are UTF-8; the run says everything in GBK.
+std::string storeFailure(const db::Database &db) {
+    return "保存名字失败: " + text::utf8ToGbk(db.lastError()).value_or(db.lastError());
+}
+
+// Scores and stores the names `next` gives, one transaction a batch. A batch goes to `onBatch` only
+// once committed; the first database failure rolls the batch back and ends the run, saying why.
+PoetryRun runPoetry(db::Database *db, std::string_view surname, const std::function<bool(std::string &)> &next,
+                    std::atomic<bool> &cancel, size_t batchSize,
+                    const std::function<void(std::vector<NameCandidate> &&, size_t)> &onBatch) {
     std::lock_guard lock(app::programLock());
     cancel = false;
     if (batchSize == 0)
         batchSize = 1;
-    size_t done = 0;
+    PoetryRun run;
     std::vector<NameCandidate> batch;
-    auto hand = [&] {
-        if (db)
-            db->commit();
-        if (onBatch)
-            onBatch(std::move(batch), done);
+    bool open = false;
+    const auto fail = [&](std::string why) {
+        if (open)
+            db->rollback();
+        open = false;
         batch.clear();
+        run.error = std::move(why);
     };
-    if (db)
-        db->begin();
-    for (const std::string &name : fullNames) {
-        if (cancel)
-            break;
-        batch.push_back(scoreName(name, surname, Mode::Poetry));
-        if (db)
-            scoreAndStore(*db, batch.back());
-        ++done;
-        if (batch.size() >= batchSize) {
-            hand();
-            if (db)
-                db->begin();
+    const auto hand = [&] {
+        if (open && !db->commit()) {
+            fail(storeFailure(*db));
+            return false;
         }
+        open = false;
+        run.done += batch.size();
+        if (onBatch && !batch.empty())
+            onBatch(std::move(batch), run.done);
+        batch.clear();
+        return true;
+    };
+    std::string name;
+    while (!cancel && next(name)) {
+        if (db && !open) {
+            // BEGIN IMMEDIATE has waited once for the write lock; going on row by row would wait again per row.
+            if (!db->begin()) {
+                fail("数据库正被另一个程序写入，请稍后再试");
+                return run;
+            }
+            open = true;
+        }
+        batch.push_back(scoreName(name, surname, Mode::Poetry));
+        if (db && !scoreAndStore(*db, batch.back()) && db->lastStatementFailed()) {
+            fail(storeFailure(*db));
+            return run;
+        }
+        if (batch.size() >= batchSize && !hand())
+            return run;
     }
     hand();
-    return done;
+    return run;
+}
+
+} // namespace
+
+size_t runPoetryNames(db::Database *db, std::string_view surname, const std::vector<std::string> &fullNames,
+                      std::atomic<bool> &cancel, size_t batchSize,
+                      const std::function<void(std::vector<NameCandidate> &&, size_t)> &onBatch, std::string *error) {
+    size_t at = 0;
+    const PoetryRun run = runPoetry(
+        db, surname,
+        [&](std::string &name) {
+            if (at == fullNames.size())
+                return false;
+            name = fullNames[at++];
+            return true;
+        },
+        cancel, batchSize, onBatch);
+    if (error)
+        *error = run.error;
+    return run.done;
+}
+
+PoetryRun runPoetryPairs(db::Database *db, std::string_view surname, const std::vector<std::string> &characters,
+                         std::atomic<bool> &cancel, size_t batchSize,
+                         const std::function<void(std::vector<NameCandidate> &&, size_t)> &onBatch) {
+    const std::string s = text::withoutSpaces(surname);
+    size_t i = 0, j = 0;
+    return runPoetry(
+        db, surname,
+        [&](std::string &name) {
+            if (i == characters.size())
+                return false;
+            name = s + characters[i] + characters[j];
+            if (++j == characters.size()) {
+                j = 0;
+                ++i;
+            }
+            return true;
+        },
+        cancel, batchSize, onBatch);
 }
 
 std::optional<PoemCollection> collectionFromText(std::string_view t) {

@@ -51,12 +51,26 @@ std::string sourceTitle(const VerseSource &source);
 std::string pairSource(const std::optional<VerseSource> &first, const std::optional<VerseSource> &second);
 
 /// Scores the full names (mode 诗词) and stores each new one, one transaction per batch of
-/// `batchSize`; every batch goes to `onBatch` with the count done so far. Takes ProgramLock and
-/// clears `cancel` first, then stops after the current name once `cancel` is set. `db` may be null
-/// (nothing stored). Returns the count of names done.
+/// `batchSize`; every committed batch goes to `onBatch` with the count done so far. Takes
+/// ProgramLock and clears `cancel` first, then stops after the current name once `cancel` is set.
+/// `db` may be null (nothing stored). The first database failure (the write lock not given, a
+/// failed insert or commit) rolls the open batch back, ends the run and is said in `error` (GBK).
+/// Returns the count of names done.
 size_t runPoetryNames(db::Database *db, std::string_view surname, const std::vector<std::string> &fullNames,
                       std::atomic<bool> &cancel, size_t batchSize,
-                      const std::function<void(std::vector<NameCandidate> &&batch, size_t done)> &onBatch);
+                      const std::function<void(std::vector<NameCandidate> &&batch, size_t done)> &onBatch,
+                      std::string *error = nullptr);
+
+struct PoetryRun {
+    size_t done = 0;   ///< names stored and handed over
+    std::string error; ///< why the run stopped early (GBK); empty when it ran to the end or was cancelled
+};
+
+/// runPoetryNames for the n x n names surname + Ci + Cj of combinationNames(), made one at a time
+/// as the run goes, so only one batch is ever held.
+PoetryRun runPoetryPairs(db::Database *db, std::string_view surname, const std::vector<std::string> &characters,
+                         std::atomic<bool> &cancel, size_t batchSize,
+                         const std::function<void(std::vector<NameCandidate> &&batch, size_t done)> &onBatch);
 
 /// The collections of "诗句取名".
 enum class PoemCollection { All, Shijing, Chuci, Tang, Song };

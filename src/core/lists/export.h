@@ -4,6 +4,7 @@
 #include "lists/name_rows.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,11 @@ std::string fixedWidthText(const std::vector<std::string> &titles, const std::ve
 /// Writes a workbook with the header of the comma-separated file and the same twelve fields a
 /// row (numbers as numbers). False when it could not be written.
 bool writeWorkbook(const std::filesystem::path &file, const std::vector<NameRow> &rows);
+
+/// Made ready to export to `file`: stale temporary files of earlier exports killed mid-way
+/// ("<name>.csv|txt|xlsx.XXXXXX", ours, untouched for 10 minutes) are removed from its folder.
+/// Gives a refusal (GBK) when `file` exists and is not a regular file (a device, a link, a folder).
+std::optional<std::string> prepareExportTarget(const std::filesystem::path &file);
 
 /// The fixed header line of the comma-separated file (without the line end), GBK.
 std::string csvHeader();

@@ -111,14 +111,19 @@ std::optional<fs::path> favouritePage(db::Database &db, const fs::path &dataFold
     return pageFile(dataFolder, row->text(0));
 }
 
-int removeFavourite(db::Database &db, const fs::path &dataFolder, std::string_view entry) {
-    if (const auto page = favouritePage(db, dataFolder, entry)) {
+std::optional<int> removeFavourite(db::Database &db, const fs::path &dataFolder, std::string_view entry) {
+    const auto page = favouritePage(db, dataFolder, entry);
+    if (db.lastStatementFailed())
+        return std::nullopt;
+    // The row goes first: a page is only deleted once nothing refers to it any more.
+    if (!db.exec("DELETE FROM \"自选列表\" WHERE \"名字\" = ?", {std::string(entry)}))
+        return std::nullopt;
+    const int removed = db.changes();
+    if (page && removed > 0) {
         std::error_code ec;
         fs::remove(*page, ec);
     }
-    if (!db.exec("DELETE FROM \"自选列表\" WHERE \"名字\" = ?", {std::string(entry)}))
-        return 0;
-    return db.changes();
+    return removed;
 }
 
 int removeSurnameFavourites(db::Database &db, std::string_view surname) {

@@ -40,8 +40,9 @@ std::vector<std::string> favouriteEntries(db::Database &db, std::string_view sur
 std::optional<std::filesystem::path> favouritePage(db::Database &db, const std::filesystem::path &dataFolder,
                                                    std::string_view entry);
 
-/// Deletes every row of an entry and its page. Gives the number of rows deleted.
-int removeFavourite(db::Database &db, const std::filesystem::path &dataFolder, std::string_view entry);
+/// Deletes every row of an entry, then its page. Gives the number of rows deleted; nothing when the
+/// database refused (locked, busy, read-only: see db.lastErrorCode()), and the page is then kept.
+std::optional<int> removeFavourite(db::Database &db, const std::filesystem::path &dataFolder, std::string_view entry);
 
 /// Deletes the rows of every entry holding the surname; the pages stay on disk. Gives the count.
 int removeSurnameFavourites(db::Database &db, std::string_view surname);

@@ -6,13 +6,18 @@
 
 namespace divuza::lists {
 
+// Every column named, and by its table: a table that lacks one fails the query instead of giving
+// empty cells (SQLite reads an unknown bare "name" as a text, a qualified one never).
+constexpr const char *kColumns = "SELECT g.\"名字\", g.\"汉字拼音\", g.\"汉字五行\", g.\"汉字笔画\", g.\"康熙笔画\", "
+                                 "g.\"五格\", g.\"评分\", g.\"模式\", g.\"姓氏\" FROM \"生成名字\" g ";
+
 std::vector<generation::NameCandidate> storedNames(db::Database &db, std::string_view surname, std::string_view mode) {
     const std::string s = text::withoutSpaces(surname);
     std::vector<db::Row> rows =
-        mode.empty()
-            ? db.query("SELECT * FROM \"生成名字\" WHERE \"姓氏\" = ? ORDER BY \"评分\" DESC, \"ID\"", {s})
-            : db.query("SELECT * FROM \"生成名字\" WHERE \"姓氏\" = ? AND \"模式\" = ? ORDER BY \"评分\" DESC, \"ID\"",
-                       {s, std::string(mode)});
+        mode.empty() ? db.query(std::string(kColumns) + "WHERE g.\"姓氏\" = ? ORDER BY g.\"评分\" DESC, g.\"ID\"", {s})
+                     : db.query(std::string(kColumns) +
+                                    "WHERE g.\"姓氏\" = ? AND g.\"模式\" = ? ORDER BY g.\"评分\" DESC, g.\"ID\"",
+                                {s, std::string(mode)});
     std::vector<generation::NameCandidate> out;
     out.reserve(rows.size());
     for (const db::Row &r : rows) {

@@ -7,7 +7,10 @@
 
 #include <curl/curl.h>
 
+#include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace divuza::net {
@@ -86,6 +89,10 @@ size_t onBody(char *data, size_t size, size_t count, void *user) {
             return 0;
         }
     }
+    if (std::memchr(data, 0, n)) {
+        t->refusal = "回应含有二进制数据，不是网页，已拒收";
+        return 0;
+    }
     if (t->response.body.size() + n > t->options->maxBodyBytes) {
         t->refusal = "回应过大（超过 " + std::to_string(t->options->maxBodyBytes >> 20) + " MB），已拒收";
         return 0;
@@ -141,9 +148,8 @@ HttpResponse perform(CURL *curl, const UrlParts &url, const HttpOptions &options
     const std::string address = url.scheme + "://" + url.host + ":" + std::to_string(url.port) + url.path;
     lib().easy_setopt(curl, CURLOPT_URL, address.c_str());
     lib().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    lib().easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    lib().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    lib().easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed by performFollowing(), which keeps them on the site's own address.
+    lib().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     lib().easy_setopt(curl, CURLOPT_NOPROXY, "*");
     lib().easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
     lib().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
@@ -165,6 +171,44 @@ HttpResponse perform(CURL *curl, const UrlParts &url, const HttpOptions &options
     if (!t.response.ok())
         t.response.body.clear(); // a failed answer is never used as a page
     return std::move(t.response);
+}
+
+constexpr int kMaxRedirects = 3;
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Runs the transfer and follows redirects that stay on the same scheme, host and port, at most
+// kMaxRedirects; `toGet` turns the prepared request into a GET without body headers and
+// `received` sees every answer's header block (the cookies of each hop). A redirect elsewhere is
+// refused: the sites are configured per address and nothing else is ever asked.
+HttpResponse performFollowing(CURL *curl, const UrlParts &url, const HttpOptions &options,
+                              const std::function<void()> &toGet,
+                              const std::function<void(const std::string &headers)> &received) {
+    UrlParts at = url;
+    for (int hop = 0;; ++hop) {
+        HttpResponse response = perform(curl, at, options);
+        if (received)
+            received(response.headers);
+        char *location = nullptr;
+        if (!response.ok() || !isRedirect(response.status) ||
+            lib().easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+            return response;
+        const UrlParts next = splitUrl(location);
+        response.body.clear();
+        if (!next.valid || next.scheme != url.scheme || next.host != url.host || next.port != url.port) {
+            response.error = "网站转向了别的地址，未跟随";
+            return response;
+        }
+        if (hop == kMaxRedirects) {
+            response.error = "网站转向次数过多";
+            return response;
+        }
+        at = next;
+        if (toGet)
+            toGet();
+    }
 }
 
 /// A libcurl handle for a valid address, cleaned up when it goes out of scope.
@@ -206,22 +250,33 @@ HttpResponse httpRequest(std::string_view url, std::string_view method, std::str
     CURL *curl = easy.curl;
     const UrlParts &parts = easy.parts;
     extraHeaders = completeRequestHeaders(url, post ? "POST" : "GET", extraHeaders, body);
-    Slist headers;
+    // One header a line: a CR or LF inside the caller's text never reaches the request.
+    std::vector<std::string> lines;
     for (std::size_t at = 0; at < extraHeaders.size();) {
-        std::size_t end = extraHeaders.find("\r\n", at);
+        std::size_t end = extraHeaders.find_first_of("\r\n", at);
         if (end == std::string::npos)
             end = extraHeaders.size();
         if (end > at)
-            headers.add(extraHeaders.substr(at, end - at));
-        at = end + 2;
+            lines.push_back(extraHeaders.substr(at, end - at));
+        at = end + 1;
     }
-    // Only the headers above: none of libcurl's own beyond Host and User-Agent.
-    headers.add("Expect:");
-    if (post && body.empty()) {
-        headers.add("Content-Type:");
-        headers.add("Content-Length:");
-    }
-    lib().easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+    const auto headerList = [&](bool withBody) {
+        auto list = std::make_unique<Slist>();
+        for (const std::string &line : lines) {
+            const std::string name = text::asciiLower(line.substr(0, line.find(':')));
+            if (withBody || (name != "content-type" && name != "content-length"))
+                list->add(line);
+        }
+        // Only the headers above: none of libcurl's own beyond Host and User-Agent.
+        list->add("Expect:");
+        if (!withBody) {
+            list->add("Content-Type:");
+            list->add("Content-Length:");
+        }
+        return list;
+    };
+    std::unique_ptr<Slist> headers = headerList(post && !body.empty());
+    lib().easy_setopt(curl, CURLOPT_HTTPHEADER, headers->list);
     lib().easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     if (post) {
         lib().easy_setopt(curl, CURLOPT_POST, 1L);
@@ -229,13 +284,22 @@ HttpResponse httpRequest(std::string_view url, std::string_view method, std::str
         lib().easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, std::string(body).c_str());
     }
     std::string cookie;
-    for (const auto &[name, data] : cookiesFor(parts.host))
-        cookie += (cookie.empty() ? "" : "; ") + name + "=" + data.substr(0, data.find(';'));
-    if (!cookie.empty())
-        lib().easy_setopt(curl, CURLOPT_COOKIE, cookie.c_str());
-    HttpResponse response = perform(curl, parts, options);
-    storeCookies(parts.host, response.headers);
-    return response;
+    const auto sendCookies = [&] {
+        cookie.clear();
+        for (const auto &[name, value] : cookiesFor(parts.host))
+            cookie += (cookie.empty() ? "" : "; ") + name + "=" + value;
+        lib().easy_setopt(curl, CURLOPT_COOKIE, cookie.empty() ? nullptr : cookie.c_str());
+    };
+    sendCookies();
+    const auto toGet = [&] {
+        // A redirected form is fetched as a GET: no body, so no body headers either.
+        lib().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        headers = headerList(false);
+        lib().easy_setopt(curl, CURLOPT_HTTPHEADER, headers->list);
+        sendCookies();
+    };
+    return performFollowing(curl, parts, options, toGet,
+                            [&](const std::string &block) { storeCookies(parts.host, block); });
 }
 
 HttpResponse httpRequestText(std::string_view url, std::string_view method, std::string &extraHeaders,
@@ -261,7 +325,7 @@ HttpResponse httpGet(std::string_view url, const HttpOptions &options) {
     headers.add("Accept: */*");
     lib().easy_setopt(easy.curl, CURLOPT_HTTPHEADER, headers.list);
     lib().easy_setopt(easy.curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
-    return perform(easy.curl, easy.parts, options);
+    return performFollowing(easy.curl, easy.parts, options, {}, {});
 }
 
 bool hostReachable(std::string_view url, long timeoutMs, const std::atomic<bool> *cancel) {
@@ -289,35 +353,60 @@ void clearCookies() {
     store.byHost.clear();
 }
 
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Printable ASCII that cannot end a cookie or add one: a cookie never carries a line break or a
+// header of the server's choosing into a request.
+bool cookieText(std::string_view s, bool value) {
+    for (char c : s)
+        if (c < 0x21 || c > 0x7E || c == ';' || c == ',' || (!value && c == '='))
+            return false;
+    return value || !s.empty();
+}
+
+constexpr std::size_t kMaxCookiesPerHost = 50;
+
+} // namespace
+
 void storeCookies(std::string_view host, std::string_view headerBlock) {
-    constexpr std::string_view marker = "Set-Cookie: ";
-    if (findInGbk(headerBlock, marker, 0, true) == std::string_view::npos)
-        return;
     CookieStore &store = cookieStore();
     std::lock_guard lock(store.mutex);
-    auto &cookies = store.byHost[std::string(host)];
     for (std::size_t at = 0; at < headerBlock.size();) {
-        std::size_t end = headerBlock.find("\r\n", at);
+        std::size_t end = headerBlock.find('\n', at);
         if (end == std::string_view::npos)
             end = headerBlock.size();
-        const std::string_view line = headerBlock.substr(at, end - at);
-        at = end + 2;
-        if (findInGbk(line, marker, 0, true) == std::string_view::npos || line.size() <= marker.size())
+        std::string_view line = headerBlock.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos || text::asciiLower(trimmed(line.substr(0, colon))) != "set-cookie")
             continue;
-        const std::string_view rest = line.substr(marker.size());
-        const std::size_t eq = rest.find('=');
-        const std::string name(rest.substr(0, eq));
-        const std::string data(eq == std::string_view::npos ? std::string_view() : rest.substr(eq + 1));
-        if (name.empty())
+        std::string_view pair = trimmed(line.substr(colon + 1));
+        pair = pair.substr(0, pair.find(';')); // the attributes (path, expiry) are not kept
+        const std::size_t eq = pair.find('=');
+        if (eq == std::string_view::npos)
             continue;
+        const std::string_view name = trimmed(pair.substr(0, eq)), value = trimmed(pair.substr(eq + 1));
+        if (!cookieText(name, false) || !cookieText(value, true))
+            continue;
+        auto &cookies = store.byHost[std::string(host)];
         bool replaced = false;
         for (auto &c : cookies)
             if (c.first == name) {
-                c.second = data;
+                c.second = value;
                 replaced = true;
             }
-        if (!replaced)
-            cookies.emplace_back(name, data);
+        if (!replaced && cookies.size() < kMaxCookiesPerHost)
+            cookies.emplace_back(name, value);
     }
 }
 

@@ -28,8 +28,9 @@ struct HttpResponse {
 
 /// Sends a request ("GET" or empty, or "POST"; anything else fails) with the header lines of
 /// `extraHeaders` completed as completeRequestHeaders() does; the completed text is written
-/// back. HTTP/1.1, the cookies stored for the host, no cache. Cookies in "Set-Cookie: " lines
-/// of the answer are stored for the host.
+/// back. HTTP/1.1, the cookies stored for the host, no cache. Cookies in "Set-Cookie" lines
+/// of the answer are stored for the host. Redirects are followed only on the same scheme, host
+/// and port (at most 3), as a GET without a body; a redirect elsewhere is an error.
 HttpResponse httpRequest(std::string_view url, std::string_view method, std::string &extraHeaders,
                          std::string_view body, const HttpOptions &options = {});
 
@@ -43,12 +44,13 @@ HttpResponse httpGet(std::string_view url, const HttpOptions &options = {});
 /// Whether a TCP connection to the address's host and port opens within the time-out.
 bool hostReachable(std::string_view url, long timeoutMs, const std::atomic<bool> *cancel = nullptr);
 
-/// The cookies stored for a host (name, data as received: value and attributes).
+/// The cookies stored for a host (name, value; printable ASCII only, attributes dropped).
 std::vector<std::pair<std::string, std::string>> cookiesFor(std::string_view host);
 /// Forgets every stored cookie.
 void clearCookies();
 
-/// Stores the cookies of the "Set-Cookie: " lines of a header block for a host.
+/// Stores the cookies of the "Set-Cookie" header lines of a header block for a host (found by
+/// the header name, any letter case; lines end in LF or CR LF); at most 50 a host.
 void storeCookies(std::string_view host, std::string_view headerBlock);
 
 } // namespace divuza::net

@@ -2,8 +2,10 @@
 
 #include "app/files.h"
 #include "app/ini_file.h"
+#include "calendar/signs.h"
 #include "db/database.h"
 #include "net/page_text.h"
+#include "net/url.h"
 #include "numerology/grids.h"
 #include "text/gbk.h"
 #include "text/gbk_text.h"
@@ -53,6 +55,11 @@ std::optional<std::string> siteAddress(const OnlineContext &context, Site site, 
     const auto it = context.sites.find(site);
     if (it == context.sites.end() || it->second.empty()) {
         outcome.message = "未设置" + siteKey(site);
+        return std::nullopt;
+    }
+    if (!hasHttpScheme(it->second)) {
+        // A file: or other address is never read, whatever follows in it.
+        outcome.message = siteKey(site) + "的地址必须以 http:// 或 https:// 开头";
         return std::nullopt;
     }
     return it->second;
@@ -247,8 +254,14 @@ QueryOutcome horoscope(const QueryParams &p, const OnlineContext &c) {
         o.focus = "组合框名字评分月";
         return o;
     }
+    // Only a sign's own name goes into the path: anything else could name another page of the site.
+    const auto english = calendar::englishSignName(sign);
+    if (!english) {
+        o.refusal = "星座名无效：" + sign;
+        return o;
+    }
     static const char *const suffixes[] = {"", "1.html", "2.html", "3.html", "4.html", "5.html"};
-    const std::string answer = get(c, Site::Horoscope, "/fortune/" + sign + "/" + suffixes[index], o);
+    const std::string answer = get(c, Site::Horoscope, "/fortune/" + *english + "/" + suffixes[index], o);
     const auto base = c.sites.find(Site::Horoscope);
     writePage(c, "jryc.htm", horoscopePage(answer, base == c.sites.end() ? "" : base->second, index == 5), o);
     return o;

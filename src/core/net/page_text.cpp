@@ -68,11 +68,25 @@ std::vector<std::string> cutAll(std::string_view text, std::string_view start, s
     std::vector<std::string> pieces;
     if (start.empty() || end.empty())
         return pieces;
-    for (std::size_t s = findInGbk(text, start, 0, true); s != npos;
+    // The end found for one start serves every later start before it, so each byte is searched
+    // once; pieces of a page without overlaps never add up to more than the page.
+    std::size_t e = 0, copied = 0;
+    bool endKnown = false;
+    for (std::size_t s = findInGbk(text, start, 0, true); s != npos && pieces.size() < kMaxCutPieces;
          s = findInGbk(text, start, s + characterLength(text, s), true)) {
+        if (!endKnown || (e != npos && e < s)) {
+            e = findInGbk(text, end, s, true);
+            endKnown = true;
+        }
         const std::size_t from = s + start.size();
-        const std::size_t e = findInGbk(text, end, s, true);
-        pieces.push_back(e == npos || e < from ? std::string() : std::string(text.substr(from, e - from)));
+        if (e == npos || e < from) {
+            pieces.emplace_back();
+            continue;
+        }
+        if (copied + (e - from) > text.size())
+            break;
+        copied += e - from;
+        pieces.emplace_back(text.substr(from, e - from));
     }
     return pieces;
 }

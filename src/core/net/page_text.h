@@ -21,8 +21,13 @@ std::size_t findInGbk(std::string_view text, std::string_view needle, std::size_
 /// marker is missing or neither is given. Exact letter case.
 std::string cutFirst(std::string_view text, std::string_view start, std::string_view end);
 
+/// Most pieces cutAll gives: the services' pages hold a few dozen.
+inline constexpr std::size_t kMaxCutPieces = 1000;
+
 /// One piece per occurrence of `start` (ignoring letter case): the text from its end up to the
 /// next `end` searched from that occurrence (empty when there is none). Both markers are needed.
+/// Linear in the text: at most kMaxCutPieces pieces, stopping before the pieces together would
+/// be longer than the text (only overlapping pieces can be).
 std::vector<std::string> cutAll(std::string_view text, std::string_view start, std::string_view end);
 
 /// Applies the pairs in order, each replacing every occurrence of its find text (ignoring

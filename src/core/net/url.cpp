@@ -12,15 +12,27 @@ bool hasHeader(std::string_view headers, std::string_view name) {
 
 } // namespace
 
+bool hasHttpScheme(std::string_view url) {
+    const std::string head = text::asciiLower(url.substr(0, 8));
+    return head.starts_with("http://") || head.starts_with("https://");
+}
+
 UrlParts splitUrl(std::string_view url) {
     UrlParts parts;
+    // No control character or space may reach the request line or the Referer header.
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F)
+            return parts;
     std::size_t hostAt = 0;
-    if (url.substr(0, 8) == "https://") {
+    const std::string head = text::asciiLower(url.substr(0, 8));
+    if (head.starts_with("https://")) {
         parts.scheme = "https";
         parts.port = 443;
         hostAt = 8;
-    } else if (const std::size_t http = url.find("http://"); http != std::string_view::npos) {
-        hostAt = http + 7;
+    } else if (head.starts_with("http://")) {
+        hostAt = 7;
+    } else if (url.find("://") != std::string_view::npos) {
+        return parts; // another scheme (file:, ftp:): never read as http
     }
     const std::size_t slash = url.find('/', hostAt);
     std::string_view hostAndPort = url.substr(hostAt, slash == std::string_view::npos ? url.npos : slash - hostAt);

@@ -14,10 +14,14 @@ struct UrlParts {
     bool valid = false;     ///< a host and a port of 1–65535
 };
 
-/// Host: after the first "http://" (else from the start) up to the next "/", the port suffix
-/// removed, lower-cased; port: the digits after ":" or 80; path: from the first "/" after the
-/// host to the end, or "/".
+/// Host: after a leading "http://" or "https://" (any letter case; else from the start) up to
+/// the next "/", the port suffix removed, lower-cased; port: the digits after ":" or 80; path:
+/// from the first "/" after the host to the end, or "/". Invalid with another scheme ("file://")
+/// or a space or control character anywhere.
 UrlParts splitUrl(std::string_view url);
+
+/// True when the address starts with "http://" or "https://", in any letter case.
+bool hasHttpScheme(std::string_view url);
 
 /// The caller's header lines completed for a request: Accept, "Referer: " + url and
 /// Accept-Language when absent; for a POST with a body, Content-Type when absent and always

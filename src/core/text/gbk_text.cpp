@@ -47,6 +47,13 @@ size_t characterLength(std::string_view gbk, size_t at) {
     return static_cast<unsigned char>(gbk[at]) >= 0x81 && at + 1 < gbk.size() ? 2 : 1;
 }
 
+size_t characterCount(std::string_view gbk) {
+    size_t n = 0;
+    for (size_t i = 0; i < gbk.size(); i += characterLength(gbk, i))
+        ++n;
+    return n;
+}
+
 size_t findAsciiByte(std::string_view gbk, char ascii, size_t from) {
     for (size_t i = from; i < gbk.size(); i += characterLength(gbk, i))
         if (gbk[i] == ascii)

@@ -21,6 +21,12 @@ size_t findAsciiByte(std::string_view gbk, char ascii, size_t from = 0);
 /// (a trail byte such as 0x41 is not the letter A).
 std::string asciiLower(std::string_view gbk);
 
+/// The number of characters of a GBK text (a two-byte character counts once).
+size_t characterCount(std::string_view gbk);
+
+/// Longest name (surname and given name) any command takes: a name has a few characters.
+inline constexpr size_t kMaxNameCharacters = 20;
+
 /// True when the text is one or more Chinese characters (GBK ideographs) and nothing else.
 bool isChineseCharacters(std::string_view gbk);
 

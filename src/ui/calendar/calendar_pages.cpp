@@ -7,6 +7,7 @@
 #include "ui/calendar/lunar_clock_window.h"
 #include "ui/shell/baby_page.h"
 #include "ui/shell/main_window.h"
+#include "ui/widgets/html_view.h"
 #include "ui/widgets/text.h"
 
 #include <QAction>
@@ -106,7 +107,7 @@ void buildChartPages(MainWindow &w) {
     view->setReadOnly(true);
     w.page(kChartPage)->layout()->addWidget(view);
 
-    auto *browser = new QTextBrowser(w.page(kChartBrowserPage));
+    auto *browser = new NetworkPageView(w.page(kChartBrowserPage));
     browser->setObjectName(QStringLiteral("超文本浏览框生辰八字"));
     w.page(kChartBrowserPage)->layout()->addWidget(browser);
 }

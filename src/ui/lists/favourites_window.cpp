@@ -1,9 +1,10 @@
 #include "ui/lists/favourites_window.h"
 
+#include "db/database.h"
 #include "lists/favourites.h"
+#include "ui/lists/name_actions.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/html_view.h"
-#include "ui/lists/name_actions.h"
 #include "ui/widgets/text.h"
 
 #include <QHBoxLayout>
@@ -119,7 +120,10 @@ void FavouritesWindow::deleteSelected() {
     const auto entry = item ? toGbk(item->text()) : std::nullopt;
     if (!db || !entry)
         return;
-    lists::removeFavourite(*db, folder_, *entry);
+    if (!lists::removeFavourite(*db, folder_, *entry))
+        QMessageBox::warning(this, QStringLiteral("特别提示"),
+                             QStringLiteral("删除失败：") +
+                                 fromGbk(db::failureText(db->lastErrorCode(), db->lastError())));
     refill();
     showBlank();
 }

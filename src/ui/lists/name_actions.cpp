@@ -434,6 +434,10 @@ void NameActions::exportListCsv(QAbstractItemView *list) {
         return;
     const auto rows = shownRows(list->model());
     const std::filesystem::path path = file.toStdString();
+    if (const auto refusal = lists::prepareExportTarget(path)) {
+        QMessageBox::warning(parent, QStringLiteral("特别提示"), fromGbk(*refusal) + QStringLiteral("：") + file);
+        return;
+    }
     const bool ok = file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
                         ? lists::writeWorkbook(path, rows)
                         : app::writeFileBytes(path, lists::csvText(rows));
@@ -449,6 +453,10 @@ void NameActions::exportListText(QAbstractItemView *list) {
                                         QStringLiteral("txt"));
     if (file.isEmpty())
         return;
+    if (const auto refusal = lists::prepareExportTarget(file.toStdString())) {
+        QMessageBox::warning(parent, QStringLiteral("特别提示"), fromGbk(*refusal) + QStringLiteral("：") + file);
+        return;
+    }
     const bool ok = app::writeFileBytes(file.toStdString(),
                                         lists::fixedWidthText(shownTitles(list->model()), shownRows(list->model())));
     if (ok)

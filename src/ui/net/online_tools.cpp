@@ -10,6 +10,7 @@
 #include "ui/net/online_runner.h"
 #include "ui/net/page_viewer.h"
 #include "ui/shell/main_window.h"
+#include "ui/widgets/html_view.h"
 #include "ui/widgets/text.h"
 
 #include <QAction>
@@ -241,7 +242,7 @@ void buildHoroscopes(MainWindow &w) {
         if (layout->itemAt(i)->spacerItem())
             delete layout->takeAt(i);
     auto *body = new QHBoxLayout();
-    auto *view = named(page, "超文本浏览框1", new QTextBrowser());
+    auto *view = named(page, "超文本浏览框1", new NetworkPageView());
     view->setOpenExternalLinks(true);
     body->addWidget(view, 1);
     auto *group = named(page, "分组框21", new QGroupBox(QStringLiteral("星座运程")));

@@ -97,7 +97,7 @@ PageViewer::PageViewer(MainWindow &window) : QWidget(&window, Qt::Window), windo
     row->addWidget(cancel);
     layout->addWidget(search_);
 
-    view_ = new QTextBrowser(this);
+    view_ = new NetworkPageView(this);
     view_->setObjectName(QStringLiteral("超文本浏览框字典"));
     view_->setOpenLinks(false);
     layout->addWidget(view_, 1);

@@ -350,6 +350,10 @@ void MainWindow::firstActivate() {
         QMessageBox::warning(this, QStringLiteral("特别提示"),
                              QStringLiteral("原数据库文件无法读取，已改名保存为：\n%1\n程序已写入新的数据库。")
                                  .arg(QString::fromStdString(start_.movedAside.string())));
+    if (start_.database == app::DatabaseState::Failed && !start_.error.empty())
+        QMessageBox::warning(this, QStringLiteral("特别提示"),
+                             QStringLiteral("无法使用数据库：%1\n%2\n数据库文件保持原样，名字将无法保存。")
+                                 .arg(fromGbk(start_.error), QString::fromStdString(start_.databaseFile.string())));
     if (database_) {
         // The surname-origin preload thread, with a copy of the surname box's text.
         auto *surname = findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"));

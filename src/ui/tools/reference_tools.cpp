@@ -39,7 +39,7 @@ void buildDictionaryPage(MainWindow &window) {
     row->addWidget(lookUp);
     layout->addWidget(box);
 
-    auto *view = new QTextBrowser(page);
+    auto *view = new NetworkPageView(page);
     view->setObjectName(QStringLiteral("超文本浏览框2"));
     layout->addWidget(view, 1);
 
@@ -64,7 +64,7 @@ void buildDictionaryPage(MainWindow &window) {
 
 void buildSurnameOriginPage(MainWindow &window) {
     QWidget *page = window.toolPage(kSurnameOriginEntry);
-    auto *view = new QTextBrowser(page);
+    auto *view = new NetworkPageView(page);
     view->setObjectName(QStringLiteral("超文本浏览框6"));
     view->setOpenLinks(true);
     page->layout()->addWidget(view);

@@ -7,6 +7,10 @@
 
 namespace divuza::ui {
 
+QVariant NetworkPageView::loadResource(int, const QUrl &) {
+    return {};
+}
+
 QString decodeGbkPage(const QByteArray &bytes) {
     QStringDecoder decoder("GB18030");
     return decoder.decode(bytes);
