@@ -1,6 +1,6 @@
 #include "ui/lists/name_actions.h"
-#include "text/gbk_text.h"
 #include "app/files.h"
+#include "text/gbk_text.h"
 
 #include "app/ini_file.h"
 #include "app/program_state.h"
@@ -63,15 +63,23 @@ int exportedColumns(const QAbstractItemModel *m) {
     return std::min(m->columnCount(), 8);
 }
 
-std::vector<lists::NameRow> shownRows(const QAbstractItemModel *m) {
-    std::vector<lists::NameRow> rows;
-    for (int r = 0; r < m->rowCount(); ++r) {
-        lists::NameRow row;
+/// Writes the shown rows a row at a time into an export file (no copy of the whole list).
+bool exportShownRows(const QAbstractItemModel *m, const std::filesystem::path &file, lists::ExportFormat format,
+                     const std::vector<std::string> &titles) {
+    // A list read from the database is exported from the same query, never through its cells.
+    if (const auto *names = qobject_cast<const NameListModel *>(m); names && names->showsStored())
+        return lists::exportStoredNames(*names->storedDatabase(), names->storedSelection(), format, file,
+                                        titles.empty() ? lists::nameRowTitles() : titles)
+            .written;
+    lists::ExportWriter out(file, format, titles);
+    lists::NameRow row;
+    for (int r = 0; r < m->rowCount() && out.ok(); ++r) {
+        row.clear();
         for (int c = 0; c < exportedColumns(m); ++c)
             row.push_back(toGbk(m->index(r, c).data().toString()).value_or(std::string()));
-        rows.push_back(std::move(row));
+        out.add(row);
     }
-    return rows;
+    return out.commit();
 }
 
 std::vector<std::string> shownTitles(const QAbstractItemModel *m) {
@@ -432,15 +440,16 @@ void NameActions::exportListCsv(QAbstractItemView *list) {
                        QStringLiteral("电子表格 (*.csv);;Excel 工作簿 (*.xlsx)"), QStringLiteral("csv"));
     if (file.isEmpty())
         return;
-    const auto rows = shownRows(list->model());
     const std::filesystem::path path = file.toStdString();
     if (const auto refusal = lists::prepareExportTarget(path)) {
         QMessageBox::warning(parent, QStringLiteral("特别提示"), fromGbk(*refusal) + QStringLiteral("：") + file);
         return;
     }
-    const bool ok = file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
-                        ? lists::writeWorkbook(path, rows)
-                        : app::writeFileBytes(path, lists::csvText(rows));
+    const bool ok =
+        exportShownRows(list->model(), path,
+                        file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive) ? lists::ExportFormat::Workbook
+                                                                                    : lists::ExportFormat::Csv,
+                        {});
     if (ok)
         QMessageBox::information(parent, QStringLiteral("特别提示"), QStringLiteral("导出成功　　"));
     else
@@ -457,8 +466,8 @@ void NameActions::exportListText(QAbstractItemView *list) {
         QMessageBox::warning(parent, QStringLiteral("特别提示"), fromGbk(*refusal) + QStringLiteral("：") + file);
         return;
     }
-    const bool ok = app::writeFileBytes(file.toStdString(),
-                                        lists::fixedWidthText(shownTitles(list->model()), shownRows(list->model())));
+    const bool ok =
+        exportShownRows(list->model(), file.toStdString(), lists::ExportFormat::FixedWidth, shownTitles(list->model()));
     if (ok)
         QMessageBox::information(parent, QStringLiteral("特别提示"), QStringLiteral("导出成功　　"));
     else

@@ -1,16 +1,13 @@
 #include "ui/lists/name_attributes_window.h"
 
-#include "app/program_state.h"
 #include "lists/name_rows.h"
 #include "ui/lists/filter_buttons.h"
-#include "ui/shell/main_window.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
@@ -48,36 +45,21 @@ NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent
     actions_.attachList(list_, NameActions::Source::Attributes);
     fitColumns();
 
-    if (db::Database *db = actions_.window().database())
-        pending_ = lists::storedNames(*db, toGbk(actions_.currentSurname()).value_or(std::string()));
-    app::cancelFlag() = false;
+    // A COUNT and the first page: the window shows at once, whatever the number of names.
+    lists::StoredNameSelection selection;
+    selection.surname = toGbk(actions_.currentSurname()).value_or(std::string());
+    list_->names()->showStored(actions_.window().database(), std::move(selection));
     timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
     timer_->setInterval(0);
-    connect(timer_, &QTimer::timeout, this, &NameAttributesWindow::addSlice);
+    connect(timer_, &QTimer::timeout, this, &NameAttributesWindow::filled);
     timer_->start();
 }
 
-NameAttributesWindow::~NameAttributesWindow() {
-    app::cancelFlag() = true;
-}
+NameAttributesWindow::~NameAttributesWindow() = default;
 
 bool NameAttributesWindow::filling() const {
     return timer_->isActive();
-}
-
-void NameAttributesWindow::addSlice() {
-    // Rows go in a few milliseconds at a time; the window handles its events in between.
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<generation::NameCandidate> slice;
-    while (next_ < pending_.size() && clock.elapsed() < 10 && !app::cancelFlag())
-        slice.push_back(pending_[next_++]);
-    list_->names()->append(slice);
-    if (next_ >= pending_.size() || app::cancelFlag()) {
-        timer_->stop();
-        pending_.clear();
-        emit filled();
-    }
 }
 
 void NameAttributesWindow::fitColumns() {
@@ -93,7 +75,6 @@ void NameAttributesWindow::fitColumns() {
 }
 
 void NameAttributesWindow::closeEvent(QCloseEvent *event) {
-    app::cancelFlag() = true;
     actions_.window().show();
     QWidget::closeEvent(event);
 }
