@@ -112,18 +112,20 @@ TEST_F(DatabaseTest, ExistsTellsARowFromNoneAndFromAFailure) {
 // A file written before the list index existed gets it on open, and the best-first read uses it
 // instead of sorting every row; a file without the names table is left alone.
 TEST_F(DatabaseTest, OlderFilesGetTheListIndex) {
-    const auto plan = [&] {
+    const auto plan = [&](bool ofMode) {
         std::string steps;
-        for (const auto &r : db->query("EXPLAIN QUERY PLAN SELECT 名字 FROM 生成名字 WHERE 姓氏 = ? "
-                                       "ORDER BY 评分 DESC, ID",
-                                       {"李"}))
+        const std::string sql = std::string("EXPLAIN QUERY PLAN SELECT 名字 FROM 生成名字 WHERE 姓氏 = ? ") +
+                                (ofMode ? "AND 模式 = ? " : "") + "ORDER BY 评分 DESC, ID";
+        for (const auto &r : ofMode ? db->query(sql, {"李", "高分"}) : db->query(sql, {"李"}))
             steps += r.text(3) + ";";
         return steps;
     };
-    ASSERT_TRUE(db->script("DROP INDEX 生成名字_姓氏_评分"));
-    EXPECT_NE(plan().find("TEMP B-TREE"), std::string::npos) << plan(); // sorts the whole surname
+    ASSERT_TRUE(db->script("DROP INDEX 生成名字_姓氏_评分; DROP INDEX 生成名字_姓氏_模式_评分"));
+    for (bool ofMode : {false, true}) // sorts the whole surname
+        EXPECT_NE(plan(ofMode).find("TEMP B-TREE"), std::string::npos) << plan(ofMode);
     EXPECT_TRUE(db::ensureIndexes(*db));
-    EXPECT_EQ(plan().find("TEMP B-TREE"), std::string::npos) << plan();
+    for (bool ofMode : {false, true})
+        EXPECT_EQ(plan(ofMode).find("TEMP B-TREE"), std::string::npos) << plan(ofMode);
     EXPECT_TRUE(db::ensureIndexes(*db)); // a second time changes nothing
 
     auto other = db::Database::open(dir.path() / "other.db");

@@ -9,6 +9,7 @@ CREATE TABLE "生成名字" ("ID" INTEGER PRIMARY KEY, "名字" VARCHAR(50), "�
   "评分" INTEGER, "模式" VARCHAR(50), "姓氏" VARCHAR(50));
 CREATE INDEX "生成名字_名字" ON "生成名字" ("名字");
 CREATE INDEX "生成名字_姓氏_评分" ON "生成名字" ("姓氏", "评分" DESC, "ID");
+CREATE INDEX "生成名字_姓氏_模式_评分" ON "生成名字" ("姓氏", "模式", "评分" DESC, "ID");
 CREATE TABLE "自选列表" ("ID" INTEGER PRIMARY KEY, "名字" VARCHAR(50), "文件名" VARCHAR(50), "姓氏" VARCHAR(50));
 CREATE TABLE "字典" ("id" DOUBLE PRIMARY KEY, "zi" VARCHAR(255), "py" VARCHAR(255), "wubi" VARCHAR(255),
   "bushou" VARCHAR(255), "bihua" DOUBLE, "pinyin" VARCHAR(255), "jijie" TEXT, "xiangjie" TEXT);
@@ -29,9 +30,11 @@ CREATE TABLE IF NOT EXISTS main."诗集" ("ID" INTEGER PRIMARY KEY, "书名" TEX
 )SQL";
 
 // Indexes added after the first release, made on open when a file lacks them: the lists read a
-// surname's names best score first a page at a time, which without it means sorting them all.
+// surname's names (of one mode on the mode pages) best score first a page at a time, which
+// without them means sorting them all.
 constexpr std::string_view kLaterIndexes = R"SQL(
 CREATE INDEX IF NOT EXISTS main."生成名字_姓氏_评分" ON "生成名字" ("姓氏", "评分" DESC, "ID");
+CREATE INDEX IF NOT EXISTS main."生成名字_姓氏_模式_评分" ON "生成名字" ("姓氏", "模式", "评分" DESC, "ID");
 )SQL";
 
 } // namespace
@@ -39,7 +42,7 @@ CREATE INDEX IF NOT EXISTS main."生成名字_姓氏_评分" ON "生成名字" (
 bool ensureIndexes(Database &db) {
     if (!db.exists("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {"生成名字"}))
         return !db.lastStatementFailed();
-    if (db.exists("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {"生成名字_姓氏_评分"}))
+    if (db.exists("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {"生成名字_姓氏_模式_评分"}))
         return true;
     return db.script(kLaterIndexes);
 }
