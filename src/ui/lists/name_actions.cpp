@@ -37,6 +37,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -53,6 +54,7 @@
 
 #include <future>
 #include <memory>
+#include <thread>
 
 namespace divuza::ui {
 namespace {
@@ -64,13 +66,33 @@ int exportedColumns(const QAbstractItemModel *m) {
 }
 
 /// Writes the shown rows a row at a time into an export file (no copy of the whole list).
-bool exportShownRows(const QAbstractItemModel *m, const std::filesystem::path &file, lists::ExportFormat format,
-                     const std::vector<std::string> &titles) {
-    // A list read from the database is exported from the same query, never through its cells.
+/// Exports a list read from the database from the same query, on a connection of its own in a
+/// worker; the window handles its events meanwhile, with the status bar's export bar busy.
+bool exportStoredList(const MainWindow &window, const NameListModel &names, const std::filesystem::path &file,
+                      lists::ExportFormat format, std::vector<std::string> titles) {
+    auto *progress = window.findChild<QProgressBar *>(QStringLiteral("进度条导出名字"));
+    if (progress) {
+        progress->setRange(0, 0);
+        progress->show();
+    }
+    bool written = false;
+    QEventLoop loop;
+    std::thread worker([&, databaseFile = window.startResult().databaseFile, selection = names.storedSelection()] {
+        if (auto db = db::Database::open(databaseFile))
+            written = lists::exportStoredNames(*db, selection, format, file, titles).written;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (progress)
+        progress->hide();
+    return written;
+}
+
+bool exportShownRows(const MainWindow &window, const QAbstractItemModel *m, const std::filesystem::path &file,
+                     lists::ExportFormat format, const std::vector<std::string> &titles) {
     if (const auto *names = qobject_cast<const NameListModel *>(m); names && names->showsStored())
-        return lists::exportStoredNames(*names->storedDatabase(), names->storedSelection(), format, file,
-                                        titles.empty() ? lists::nameRowTitles() : titles)
-            .written;
+        return exportStoredList(window, *names, file, format, titles.empty() ? lists::nameRowTitles() : titles);
     lists::ExportWriter out(file, format, titles);
     lists::NameRow row;
     for (int r = 0; r < m->rowCount() && out.ok(); ++r) {
@@ -446,7 +468,7 @@ void NameActions::exportListCsv(QAbstractItemView *list) {
         return;
     }
     const bool ok =
-        exportShownRows(list->model(), path,
+        exportShownRows(window_, list->model(), path,
                         file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive) ? lists::ExportFormat::Workbook
                                                                                     : lists::ExportFormat::Csv,
                         {});
@@ -466,8 +488,8 @@ void NameActions::exportListText(QAbstractItemView *list) {
         QMessageBox::warning(parent, QStringLiteral("特别提示"), fromGbk(*refusal) + QStringLiteral("：") + file);
         return;
     }
-    const bool ok =
-        exportShownRows(list->model(), file.toStdString(), lists::ExportFormat::FixedWidth, shownTitles(list->model()));
+    const bool ok = exportShownRows(window_, list->model(), file.toStdString(), lists::ExportFormat::FixedWidth,
+                                    shownTitles(list->model()));
     if (ok)
         QMessageBox::information(parent, QStringLiteral("特别提示"), QStringLiteral("导出成功　　"));
     else
