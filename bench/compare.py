@@ -2,7 +2,12 @@
 """Whole-process speed of what users and scripts run, beside the Google Benchmark figures, with
 ratios to peer libraries where one exists. Nothing here runs in the tests.
 
-    python3 bench/compare.py [--build build] [--cli PATH] [--app PATH] [--runs 5]
+    python3 bench/compare.py [--build build] [--cli PATH] [--app PATH] [--runs 5] [--million]
+
+--million adds the large-list figures: a set-up step stores 1,000,000 names for one surname (a
+combination run of 1,000 characters), then exports, filters and a generation run at the cap are
+measured against their yardsticks (sqlite3 -csv on the same query, libxlsxwriter's constant-memory
+mode writing the same rows, the per-name cost of the combination run), with peak memory (max RSS).
 
 The peers are optional: `npm install --prefix bench/peers` (node and the npm registry needed once;
 nothing is fetched while measuring). Without them only our own figures are printed.
@@ -81,6 +86,59 @@ def cpu_per_start(cmd, env, count):
     return total / count
 
 
+def measure_rss(cmd, env=None, out_path=None):
+    """(wall s, CPU s, max RSS MiB) of one run."""
+    with open(os.devnull, 'rb') as fin, open(out_path or os.devnull, 'wb') as fout:
+        start = time.perf_counter()
+        p = subprocess.Popen(cmd, stdin=fin, stdout=fout, stderr=subprocess.PIPE, env=env)
+        _, status, usage = os.wait4(p.pid, 0)
+        wall = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise SystemExit(f'{cmd[:3]} failed: {p.stderr.read().decode(errors="replace")[:300]}')
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
+
+
+def million_names(cli, build, work, env):
+    """The large-list figures over 1,000,000 stored names of one surname."""
+    db = work / 'million.db'
+    # 1,000 characters of GB2312's first level (common characters, all read as names)
+    chars = ''.join(bytes([hi, lo]).decode('gb2312') for hi in range(0xB0, 0xD8) for lo in range(0xA1, 0xFF)
+                    if not (hi == 0xD7 and lo > 0xF9))[:1000]
+    made = measure_rss([str(cli), 'combine', '--surname', '李', '--chars', chars, '--db', str(db)], env)
+    count = subprocess.run(['sqlite3', str(db), "SELECT count(*) FROM 生成名字 WHERE 姓氏 = '李'"],
+                           capture_output=True, text=True, check=True).stdout.strip()
+    print(f'set-up: combine of 1,000 characters stored {count} names: {made[0]:.1f} s wall, {made[1]:.1f} s CPU, '
+          f'{made[2]:.0f} MiB; {made[1]:.2f} us CPU a name')
+    query = ("SELECT 名字, 汉字拼音, 汉字五行, 汉字笔画, 康熙笔画, 五格, 评分 FROM 生成名字 "
+             "WHERE 姓氏 = '李' ORDER BY 评分 DESC, ID")
+    peer = measure_rss(['sqlite3', '-csv', str(db), query], env, work / 'peer.csv')
+    ours = measure_rss([str(cli), 'export', '--surname', '李', '--format', 'csv', '--out', str(work / 'm.csv'),
+                        '--db', str(db)], env)
+    print(f'export csv (1M): {ours[1]:.2f} s CPU, {ours[2]:.0f} MiB; sqlite3 -csv {peer[1]:.2f} s CPU, '
+          f'{peer[2]:.0f} MiB: {ours[1] / peer[1]:.2f}x (goal <= 1.2x, < 50 MiB)')
+    ours = measure_rss([str(cli), 'export', '--surname', '李', '--format', 'txt', '--out', str(work / 'm.txt'),
+                        '--db', str(db)], env)
+    print(f'export txt (1M): {ours[1]:.2f} s CPU, {ours[2]:.0f} MiB')
+    xlsx_peer = build / 'bench/export_peer'
+    ours = measure_rss([str(cli), 'export', '--surname', '李', '--format', 'xlsx', '--out', str(work / 'm.xlsx'),
+                        '--db', str(db)], env)
+    line = f'export xlsx (1M): {ours[1]:.2f} s CPU, {ours[2]:.0f} MiB'
+    if xlsx_peer.exists():
+        peer = measure_rss([str(xlsx_peer), str(db), '李', str(work / 'peer.xlsx')], env)
+        line += (f'; libxlsxwriter constant_memory {peer[1]:.2f} s CPU, {peer[2]:.0f} MiB: '
+                 f'{ours[1] / peer[1]:.2f}x (goal <= 1.2x, < 50 MiB)')
+    print(line)
+    settings = work / 'all.json'
+    settings.write_text('{"floor": "-1"}', encoding='utf-8')
+    ours = measure_rss([str(cli), 'filter', 'super', '--surname', '李', '--settings', str(settings), '--db', str(db)],
+                       env)
+    print(f'filter super passing all (1M): {ours[1]:.2f} s CPU, {ours[2]:.0f} MiB (goal < 50 MiB)')
+    gen = measure_rss([str(cli), 'generate', '--surname', '王', '--sex', '男', '--length', '3', '--mode', '经典',
+                       '--attempts', '1000000', '--seed', '7', '--db', str(db)], env)
+    print(f'generate at the cap (1,000,000 attempts over the 1M database): {gen[1]:.1f} s CPU, {gen[2]:.0f} MiB; '
+          f'{gen[1]:.2f} us CPU an attempt: {gen[1] / made[1]:.2f}x combine per name (goal <= 1.5x)')
+
+
 def write_lines(path, lines):
     path.write_text('\n'.join(lines) + '\n', encoding='utf-8')
 
@@ -99,6 +157,7 @@ def main():
     ap.add_argument('--cli')
     ap.add_argument('--app')
     ap.add_argument('--runs', type=int, default=5)
+    ap.add_argument('--million', action='store_true', help='add the 1,000,000-name figures (minutes)')
     args = ap.parse_args()
     build = pathlib.Path(args.build).resolve()
     cli = pathlib.Path(args.cli or build / 'src/cli/divuza-cli').resolve()
@@ -113,6 +172,10 @@ def main():
                XDG_RUNTIME_DIR=str(work / 'run'), LC_ALL='C.UTF-8')
     (work / 'run').mkdir(mode=0o700)
     subprocess.run([str(cli), 'paths'], env=env, stdout=subprocess.DEVNULL, check=True)  # first start: unpack
+    if args.million:
+        million_names(cli, build, work, env)
+        shutil.rmtree(work)
+        return
 
     # 1. Lunar dates of 54,008 consecutive days (1901-02-19 .. 2048-12-31, the range of older builds).
     first = datetime.date(1901, 2, 19)

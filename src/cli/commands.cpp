@@ -5,6 +5,7 @@
 #include "app/packed_data.h"
 #include "app/startup.h"
 #include "db/database.h"
+#include "db/schema.h"
 #include "text/gbk.h"
 #include "text/gbk_text.h"
 #include "text/line_reader.h"
@@ -205,6 +206,8 @@ std::optional<db::Database> openDatabase(const Args &args, Context &ctx) {
     auto db = db::Database::open(path, &error);
     if (!db)
         std::fprintf(ctx.err, "无法打开数据库 %s: %s\n", path.c_str(), error.c_str());
+    else if (!optionValue(args, "--db").empty())
+        db::ensureIndexes(*db); // the data folder's file got them at the start; a read-only one reads without
     return db;
 }
 

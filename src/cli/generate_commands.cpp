@@ -25,7 +25,9 @@ using generation::NameCandidate;
 // killed run keeps (and has shown) every finished batch and a failed store is never shown as made.
 class BatchStore {
 public:
-    BatchStore(db::Database &db, Context &ctx, bool json) : db_(db), ctx_(ctx), printer_(ctx, json) {}
+    BatchStore(db::Database &db, Context &ctx, bool json) : db_(db), ctx_(ctx), printer_(ctx, json) {
+        db_.tuneForBulkWork();
+    }
 
     /// False (after printing why) when the batch could not be stored.
     bool add(NameCandidate row) {

@@ -125,32 +125,27 @@ int cmdExport(const Args &args, Context &ctx) {
     auto data = openData(args, ctx);
     if (!data)
         return 1;
-    std::vector<lists::NameRow> rows;
-    int sequence = 0;
-    for (const auto &c : lists::storedNames(data->db, *surname, *mode))
-        rows.push_back(lists::nameRow(++sequence, c));
-    if (data->db.lastStatementFailed()) {
-        // Never write an empty export over the user's previous file because a read failed.
+    if (const auto refusal = lists::prepareExportTarget(out)) {
+        std::fprintf(ctx.err, "%s: %s\n", utf8(*refusal).c_str(), out.c_str());
+        return 1;
+    }
+    // Streamed from the database into a temporary file: a failed read never replaces the user's file.
+    const auto outcome = lists::exportStoredNames(data->db, {*surname, *mode, {}, {}},
+                                                  format == "xlsx"  ? lists::ExportFormat::Workbook
+                                                  : format == "csv" ? lists::ExportFormat::Csv
+                                                                    : lists::ExportFormat::FixedWidth,
+                                                  out);
+    if (outcome.readFailed) {
         std::fprintf(ctx.err, "%s: %s\n",
                      data->db.lastFailureIsDamage() ? "数据库已损坏，未导出（原文件保持不变）" : "读取数据库失败",
                      data->db.lastError().c_str());
         return 1;
     }
-    if (const auto refusal = lists::prepareExportTarget(out)) {
-        std::fprintf(ctx.err, "%s: %s\n", utf8(*refusal).c_str(), out.c_str());
-        return 1;
-    }
-    bool ok;
-    if (format == "xlsx")
-        ok = lists::writeWorkbook(out, rows);
-    else
-        ok = app::writeFileBytes(out, format == "csv" ? lists::csvText(rows)
-                                                      : lists::fixedWidthText(lists::nameRowTitles(), rows));
-    if (!ok) {
+    if (!outcome.written) {
         std::fprintf(ctx.err, "无法写入文件: %s\n", out.c_str());
         return 1;
     }
-    std::fprintf(ctx.out, "导出成功: %d 个名字 -> %s\n", sequence, out.c_str());
+    std::fprintf(ctx.out, "导出成功: %lld 个名字 -> %s\n", static_cast<long long>(outcome.rows), out.c_str());
     return 0;
 }
 

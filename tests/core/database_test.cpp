@@ -76,8 +76,14 @@ TEST_F(DatabaseTest, WorkerConnectionReadsWhileWindowConnectionWrites) {
 // whatever its length and however many a statement binds.
 TEST_F(DatabaseTest, ConvertedTextsOfEveryLengthAreStoredWhole) {
     const std::string longText(300, 'x');
-    const std::vector<std::string> values = {"李", "欧阳长青", "lǐ cháng qīng ", "木-水-土", longText + "明",
-                                             "名字名字名字名字名字名字名字名字名字名字", "8,15,18,11,25", "经典"};
+    const std::vector<std::string> values = {"李",
+                                             "欧阳长青",
+                                             "lǐ cháng qīng ",
+                                             "木-水-土",
+                                             longText + "明",
+                                             "名字名字名字名字名字名字名字名字名字名字",
+                                             "8,15,18,11,25",
+                                             "经典"};
     ASSERT_TRUE(db->exec("INSERT INTO 生成名字 (名字, 姓氏, 汉字拼音, 汉字五行, 汉字笔画, 康熙笔画, 五格, 模式) "
                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                          {values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7]}));
@@ -101,4 +107,29 @@ TEST_F(DatabaseTest, ExistsTellsARowFromNoneAndFromAFailure) {
     EXPECT_FALSE(db->lastStatementFailed());
     EXPECT_FALSE(db->exists("SELECT 1 FROM 没有这张表 WHERE 名字 = ?", {"李明"}));
     EXPECT_TRUE(db->lastStatementFailed());
+}
+
+// A file written before the list index existed gets it on open, and the best-first read uses it
+// instead of sorting every row; a file without the names table is left alone.
+TEST_F(DatabaseTest, OlderFilesGetTheListIndex) {
+    const auto plan = [&](bool ofMode) {
+        std::string steps;
+        const std::string sql = std::string("EXPLAIN QUERY PLAN SELECT 名字 FROM 生成名字 WHERE 姓氏 = ? ") +
+                                (ofMode ? "AND 模式 = ? " : "") + "ORDER BY 评分 DESC, ID";
+        for (const auto &r : ofMode ? db->query(sql, {"李", "高分"}) : db->query(sql, {"李"}))
+            steps += r.text(3) + ";";
+        return steps;
+    };
+    ASSERT_TRUE(db->script("DROP INDEX 生成名字_姓氏_评分; DROP INDEX 生成名字_姓氏_模式_评分"));
+    for (bool ofMode : {false, true}) // sorts the whole surname
+        EXPECT_NE(plan(ofMode).find("TEMP B-TREE"), std::string::npos) << plan(ofMode);
+    EXPECT_TRUE(db::ensureIndexes(*db));
+    for (bool ofMode : {false, true})
+        EXPECT_EQ(plan(ofMode).find("TEMP B-TREE"), std::string::npos) << plan(ofMode);
+    EXPECT_TRUE(db::ensureIndexes(*db)); // a second time changes nothing
+
+    auto other = db::Database::open(dir.path() / "other.db");
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(db::ensureIndexes(*other));
+    EXPECT_FALSE(other->exists("SELECT 1 FROM sqlite_master"));
 }

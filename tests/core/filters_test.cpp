@@ -209,11 +209,13 @@ TEST_F(FiltersTest, PassesStopOnTheCancelFlagAndHandRowsOver) {
         [&](int examined) {
             lastExamined = examined;
             if (examined == 6)
-                cancel = true; // stop half-way, after 李甲乙 (5th) and 李丙丁
+                cancel = true; // stop half-way, at 李子涵 (6th best)
         });
+    // Read best first and each passing row handed over as it is read, with the count at that moment.
     EXPECT_TRUE(handed.rows.empty());
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], std::make_pair(std::string("李甲乙"), 6));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(std::string("李甲乙"), 3));
+    EXPECT_EQ(seen[1], std::make_pair(std::string("李子丑"), 5));
     EXPECT_EQ(lastExamined, 6);
     EXPECT_TRUE(handed.cancelled);
 }

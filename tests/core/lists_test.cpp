@@ -216,3 +216,84 @@ TEST(Export, TargetMustBeARegularFileAndStaleTemporariesGo) {
     for (const auto &f : files)
         EXPECT_EQ(fs::exists(dir / f.name), !f.stale) << f.name;
 }
+
+// The lists read pages of the index's order and the exports stream it: all of them must agree
+// with the whole list, for every selection, at page edges and past the end.
+TEST_F(ListsDbTest, PagesCountsAndStreamsAgreeWithTheWholeList) {
+    const char *given[] = {"甲", "乙", "丙", "丁", "戊", "己", "庚"};
+    const int scores[] = {90, 95, 90, 70, 99, 90, 70};
+    for (int i = 0; i < 7; ++i) {
+        generation::NameCandidate c =
+            generation::scoreName(std::string("李") + given[i], "李", generation::Mode::Classic);
+        c.score = scores[i];
+        c.mode = i % 2 ? "组合" : "经典";
+        ASSERT_TRUE(generation::scoreAndStore(*db, c));
+    }
+    const auto names = [](const std::vector<generation::NameCandidate> &v) {
+        std::string s;
+        for (const auto &c : v)
+            s += c.fullName + " ";
+        return s;
+    };
+    const struct Case {
+        StoredNameSelection selection;
+        const char *expected;
+    } cases[] = {
+        {{"李", {}, {}, {}}, "李戊 李乙 李甲 李丙 李己 李丁 李庚 "},
+        {{" 李", "经典", {}, {}}, "李戊 李甲 李丙 李庚 "},
+        {{"李", {}, "组", {}}, "李乙 李己 李丁 "},
+        {{"李", {}, {}, 89.5}, "李戊 李乙 李甲 李丙 李己 "},
+        {{"张", {}, {}, {}}, ""},
+    };
+    for (const Case &c : cases) {
+        std::vector<generation::NameCandidate> streamed, paged;
+        EXPECT_TRUE(forEachStoredName(*db, c.selection, [&](generation::NameCandidate &row) {
+            streamed.push_back(row);
+            return true;
+        }));
+        EXPECT_EQ(names(streamed), c.expected) << c.expected;
+        for (int64_t offset = 0; offset < 9; offset += 2) // pages of two, the last one short or empty
+            for (auto &row : storedNamesPage(*db, c.selection, offset, 2))
+                paged.push_back(row);
+        EXPECT_EQ(names(paged), c.expected);
+        EXPECT_EQ(storedNameCount(*db, c.selection), static_cast<int64_t>(streamed.size()));
+    }
+    // A visitor that stops ends the read there.
+    int seen = 0;
+    EXPECT_TRUE(forEachStoredName(*db, {"李", {}, {}, {}}, [&](generation::NameCandidate &) { return ++seen < 3; }));
+    EXPECT_EQ(seen, 3);
+
+    // Each export format streamed from the query equals the one built from the rows.
+    std::vector<NameRow> rows;
+    int sequence = 0;
+    for (const auto &c : storedNames(*db, "李"))
+        rows.push_back(nameRow(++sequence, c));
+    const StoredNameSelection all{"李", {}, {}, {}};
+    ASSERT_TRUE(exportStoredNames(*db, all, ExportFormat::Csv, dir / "n.csv").written);
+    EXPECT_EQ(readFile(dir / "n.csv"), csvText(rows));
+    const auto text = exportStoredNames(*db, all, ExportFormat::FixedWidth, dir / "n.txt");
+    EXPECT_TRUE(text.written && text.rows == 7);
+    EXPECT_EQ(readFile(dir / "n.txt"), fixedWidthText(nameRowTitles(), rows));
+    ASSERT_TRUE(exportStoredNames(*db, all, ExportFormat::Workbook, dir / "n.xlsx").written);
+    EXPECT_EQ(readFile(dir / "n.xlsx").substr(0, 2), "PK");
+}
+
+// An export whose read fails, or whose folder cannot be written, leaves the previous file whole
+// and no temporary file behind.
+TEST_F(ListsDbTest, FailedStreamedExportKeepsThePreviousFile) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(generation::scoreAndStore(*db, generation::scoreName("李明", "李", generation::Mode::Classic)));
+    std::ofstream(dir / "old.csv") << "previous";
+    ASSERT_TRUE(db->script("ALTER TABLE 生成名字 DROP COLUMN 五格"));
+    for (ExportFormat format : {ExportFormat::Csv, ExportFormat::FixedWidth, ExportFormat::Workbook}) {
+        const auto outcome = exportStoredNames(*db, {"李", {}, {}, {}}, format, dir / "old.csv");
+        EXPECT_TRUE(outcome.readFailed);
+        EXPECT_FALSE(outcome.written);
+        EXPECT_EQ(readFile(dir / "old.csv"), "previous");
+        EXPECT_FALSE(exportStoredNames(*db, {"李", {}, {}, {}}, format, dir / "missing" / "x.csv").written);
+    }
+    int files = 0;
+    for ([[maybe_unused]] const auto &entry : fs::directory_iterator(dir.path()))
+        files += entry.path().filename().string().rfind("old.csv.", 0) == 0;
+    EXPECT_EQ(files, 0);
+}

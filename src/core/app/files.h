@@ -18,6 +18,39 @@ std::filesystem::path temporarySibling(const std::filesystem::path &file);
 /// Renames a finished temporary file over `file`; on failure the temporary file is removed.
 bool replaceWithFile(const std::filesystem::path &temporary, const std::filesystem::path &file);
 
+/// A file written through a buffer into a temporary file beside `file`, which replaces `file` only
+/// on commit(): a long export never leaves a half-written file in place of the previous one, and
+/// holds no more than its buffer however many rows go through it.
+class FileWriter {
+public:
+    explicit FileWriter(const std::filesystem::path &file);
+    ~FileWriter();
+    FileWriter(const FileWriter &) = delete;
+    FileWriter &operator=(const FileWriter &) = delete;
+
+    /// False once the temporary file could not be made or a write failed.
+    bool ok() const { return fd_ >= 0; }
+    void write(std::string_view bytes);
+    /// The buffer itself, for appending a line in place; call flushIfFull() after.
+    std::string &buffer() { return buffer_; }
+    void flushIfFull() {
+        if (buffer_.size() >= kBufferSize)
+            flush();
+    }
+    /// Writes what is left and renames the file over the target. False when anything failed; the
+    /// temporary file is then gone and the target as it was.
+    bool commit();
+
+private:
+    static constexpr size_t kBufferSize = 1 << 16;
+    void flush();
+    void writeAll(std::string_view bytes);
+    void discard();
+    std::filesystem::path file_, temporary_;
+    std::string buffer_;
+    int fd_ = -1;
+};
+
 /// The bytes of a file; empty optional when it cannot be read.
 std::optional<std::string> readFileBytes(const std::filesystem::path &file);
 

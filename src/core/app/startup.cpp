@@ -261,8 +261,10 @@ StartResult firstStart(const fs::path &program, const DataRoots &roots, std::str
     // The surname-origin page, built from the same table: when it is missing, and afresh with
     // refreshed reference tables.
     if (r.database != DatabaseState::Failed)
-        if (auto db = db::Database::open(r.databaseFile))
+        if (auto db = db::Database::open(r.databaseFile)) {
+            db::ensureIndexes(*db); // a busy or read-only file still opens; its lists then read slower
             tools::ensureSurnameOriginPage(r.dataFolder, *db, r.database == DatabaseState::Refreshed);
+        }
     return r;
 }
 

@@ -97,6 +97,13 @@ std::string Row::bytes(size_t column) const {
     return text(column);
 }
 
+std::string Row::take(size_t column) {
+    if (column < values_.size())
+        if (auto s = std::get_if<std::string>(&values_[column]))
+            return std::move(*s);
+    return text(column);
+}
+
 bool Row::isNull(size_t column) const {
     return column >= values_.size() || std::holds_alternative<std::monostate>(values_[column]);
 }
@@ -233,7 +240,7 @@ bool Database::bindAll(sqlite3_stmt *st, const Param *begin, const Param *end, s
 }
 
 bool Database::runStatement(std::string_view sqlGbk, const Param *begin, const Param *end, std::vector<Row> *rows,
-                            size_t maxRows, const std::function<bool(const Row &)> *each) {
+                            size_t maxRows, const std::function<bool(Row &)> *each) {
     failed_ = true;
     if (!db_)
         return false;
@@ -317,8 +324,7 @@ std::vector<Row> Database::query(std::string_view sqlGbk, const std::vector<Para
     return rows;
 }
 
-bool Database::each(std::string_view sqlGbk, const std::vector<Param> &params,
-                    const std::function<bool(const Row &)> &f) {
+bool Database::each(std::string_view sqlGbk, const std::vector<Param> &params, const std::function<bool(Row &)> &f) {
     return runStatement(sqlGbk, params.data(), params.data() + params.size(), nullptr, 0, &f);
 }
 
@@ -401,6 +407,13 @@ int64_t Database::lastInsertId() const {
 int Database::changes() const {
     return db_ ? sqlite3_changes(db_) : 0;
 }
+void Database::tuneForBulkWork() {
+    // 64 MiB of pages keep the name index of a million rows in memory, so each insert and
+    // duplicate check stops re-reading and re-writing its pages.
+    if (db_)
+        sqlite3_exec(db_, "PRAGMA cache_size=-65536; PRAGMA mmap_size=268435456;", nullptr, nullptr, nullptr);
+}
+
 bool Database::begin() {
     return script("BEGIN IMMEDIATE");
 }

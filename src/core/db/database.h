@@ -67,6 +67,8 @@ public:
     /// The field's raw bytes (for BLOB columns).
     std::string bytes(size_t column) const;
     bool isNull(size_t column) const;
+    /// Moves a text field out (what text() gives; the field is left empty): for rows read once.
+    std::string take(size_t column);
     size_t size() const { return values_.size(); }
 
 private:
@@ -92,9 +94,9 @@ public:
     /// Runs a query; a failing statement gives no rows and sets lastStatementFailed().
     std::vector<Row> query(std::string_view sqlGbk, std::initializer_list<Param> params = {});
     std::vector<Row> query(std::string_view sqlGbk, const std::vector<Param> &params);
-    /// Runs a query and hands each row to `f` as it is read; `f` returning false stops the query.
-    /// False when the statement failed.
-    bool each(std::string_view sqlGbk, const std::vector<Param> &params, const std::function<bool(const Row &)> &f);
+    /// Runs a query and hands each row to `f` as it is read (it may take its fields); `f` returning
+    /// false stops the query. False when the statement failed.
+    bool each(std::string_view sqlGbk, const std::vector<Param> &params, const std::function<bool(Row &)> &f);
     /// The first row of a query, if any.
     std::optional<Row> queryOne(std::string_view sqlGbk, std::initializer_list<Param> params = {});
     /// True when the query gives at least one row (read no further than the first, build nothing).
@@ -123,6 +125,10 @@ public:
     /// failing quick_check; false for a busy, locked, full or read-only file.
     bool lastFailureIsDamage();
     sqlite3 *handle() const { return db_; }
+
+    /// A larger page cache and memory-mapped reads for long runs that write or read many rows; the
+    /// durability (journal, synchronous) stays as it is.
+    void tuneForBulkWork();
 
     bool begin();
     bool commit();
@@ -164,7 +170,7 @@ private:
     /// Binds the parameters in order; texts needing conversion are kept in `converted`.
     bool bindAll(sqlite3_stmt *st, const Param *begin, const Param *end, std::string &converted);
     bool runStatement(std::string_view sqlGbk, const Param *begin, const Param *end, std::vector<Row> *rows,
-                      size_t maxRows, const std::function<bool(const Row &)> *each = nullptr);
+                      size_t maxRows, const std::function<bool(Row &)> *each = nullptr);
     void forgetStatements();
 
     sqlite3 *db_ = nullptr;

@@ -8,6 +8,8 @@ CREATE TABLE "生成名字" ("ID" INTEGER PRIMARY KEY, "名字" VARCHAR(50), "�
   "汉字五行" VARCHAR(50), "汉字笔画" VARCHAR(50), "康熙笔画" VARCHAR(50), "五格" VARCHAR(50),
   "评分" INTEGER, "模式" VARCHAR(50), "姓氏" VARCHAR(50));
 CREATE INDEX "生成名字_名字" ON "生成名字" ("名字");
+CREATE INDEX "生成名字_姓氏_评分" ON "生成名字" ("姓氏", "评分" DESC, "ID");
+CREATE INDEX "生成名字_姓氏_模式_评分" ON "生成名字" ("姓氏", "模式", "评分" DESC, "ID");
 CREATE TABLE "自选列表" ("ID" INTEGER PRIMARY KEY, "名字" VARCHAR(50), "文件名" VARCHAR(50), "姓氏" VARCHAR(50));
 CREATE TABLE "字典" ("id" DOUBLE PRIMARY KEY, "zi" VARCHAR(255), "py" VARCHAR(255), "wubi" VARCHAR(255),
   "bushou" VARCHAR(255), "bihua" DOUBLE, "pinyin" VARCHAR(255), "jijie" TEXT, "xiangjie" TEXT);
@@ -27,7 +29,23 @@ constexpr std::string_view kLaterTables = R"SQL(
 CREATE TABLE IF NOT EXISTS main."诗集" ("ID" INTEGER PRIMARY KEY, "书名" TEXT);
 )SQL";
 
+// Indexes added after the first release, made on open when a file lacks them: the lists read a
+// surname's names (of one mode on the mode pages) best score first a page at a time, which
+// without them means sorting them all.
+constexpr std::string_view kLaterIndexes = R"SQL(
+CREATE INDEX IF NOT EXISTS main."生成名字_姓氏_评分" ON "生成名字" ("姓氏", "评分" DESC, "ID");
+CREATE INDEX IF NOT EXISTS main."生成名字_姓氏_模式_评分" ON "生成名字" ("姓氏", "模式", "评分" DESC, "ID");
+)SQL";
+
 } // namespace
+
+bool ensureIndexes(Database &db) {
+    if (!db.exists("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {"生成名字"}))
+        return !db.lastStatementFailed();
+    if (db.exists("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {"生成名字_姓氏_模式_评分"}))
+        return true;
+    return db.script(kLaterIndexes);
+}
 
 bool createSchema(Database &db) {
     return db.script(kSchema);

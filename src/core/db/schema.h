@@ -14,6 +14,10 @@ inline constexpr int kShippedDataVersion = DIVUZA_DATA_VERSION;
 /// Creates the eight tables and their indexes in an empty database.
 bool createSchema(Database &db);
 
+/// Adds the indexes of later versions to a database written by an older one (a no-op when present).
+/// False when the database refused (busy, read-only, full).
+bool ensureIndexes(Database &db);
+
 /// PRAGMA user_version of the open database.
 int dataVersion(Database &db);
 bool setDataVersion(Database &db, int version);

@@ -1,14 +1,17 @@
 #include "lists/export.h"
-#include "text/gbk_text.h"
 #include "app/baby_profile.h"
 #include "app/files.h"
 #include "app/shared_library.h"
+#include "text/gbk_text.h"
 
 #include "text/gbk.h"
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -17,20 +20,9 @@
 namespace divuza::lists {
 namespace {
 
-std::string replaceDashes(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '-')
-            out += "―";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // libxlsxwriter, opened on the first spreadsheet export (see app/shared_library.h).
 struct XlsxLibrary {
-    decltype(&::workbook_new) workbook_new = nullptr;
+    decltype(&::workbook_new_opt) workbook_new_opt = nullptr;
     decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
     decltype(&::workbook_add_format) workbook_add_format = nullptr;
     decltype(&::format_set_bold) format_set_bold = nullptr;
@@ -45,7 +37,7 @@ const XlsxLibrary &xlsxLibrary() {
     static const XlsxLibrary loaded = [] {
         static app::SharedLibrary so("libxlsxwriter.so." LXW_SOVERSION);
         XlsxLibrary x;
-        so.bind(x.workbook_new, "workbook_new");
+        so.bind(x.workbook_new_opt, "workbook_new_opt");
         so.bind(x.workbook_add_worksheet, "workbook_add_worksheet");
         so.bind(x.workbook_add_format, "workbook_add_format");
         so.bind(x.format_set_bold, "format_set_bold");
@@ -64,28 +56,56 @@ void pad(std::string &out, int count) {
         out.append(static_cast<size_t>(count), ' ');
 }
 
-/// The twelve fields of a row as the comma-separated file has them (the grid cell splits in five).
-std::vector<std::string> fields(const NameRow &row) {
-    std::vector<std::string> out;
-    for (size_t c = 0; c < row.size(); ++c) {
-        if (c == 6) {
-            size_t start = 0;
-            const std::string &g = row[c];
-            while (true) {
-                const size_t comma = g.find(',', start);
-                out.push_back(g.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-                if (comma == std::string::npos)
-                    break;
-                start = comma + 1;
-            }
-        } else {
-            out.push_back(c == 4 || c == 5 ? replaceDashes(row[c]) : row[c]);
-        }
-    }
-    return out;
+/// The eight cells of a row, viewed.
+using Cells = std::array<std::string_view, 8>;
+
+Cells cellsOf(const NameRow &row) {
+    Cells c{};
+    for (size_t i = 0; i < c.size() && i < row.size(); ++i)
+        c[i] = row[i];
+    return c;
 }
 
-bool isNumber(const std::string &s) {
+void appendDashesReplaced(std::string &out, std::string_view s) {
+    for (char c : s) {
+        if (c == '-')
+            out += "―";
+        else
+            out += c;
+    }
+}
+
+void appendCsvLine(std::string &out, const Cells &cells, size_t count) {
+    for (size_t c = 0; c < count; ++c) {
+        if (c > 0)
+            out += ',';
+        if (c == 4 || c == 5)
+            appendDashesReplaced(out, cells[c]);
+        else
+            out += cells[c];
+    }
+    out += "\r\n";
+}
+
+/// The width of a cell as the fixed-width file measures it: its spaces do not count.
+int widthWithoutSpaces(std::string_view cell) {
+    return cell.find(' ') == std::string_view::npos ? textWidth(cell) : textWidth(text::withoutSpaces(cell));
+}
+
+void appendFixedWidthLine(std::string &out, const Cells &cells, size_t count) {
+    for (size_t c = 0; c < count; ++c) {
+        out += cells[c];
+        pad(out, 16 - widthWithoutSpaces(cells[c]));
+    }
+    out += "\r\n";
+}
+
+std::string_view numberText(char (&buffer)[24], int64_t v) {
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string_view(buffer, static_cast<size_t>(r.ptr - buffer));
+}
+
+bool isNumber(std::string_view s) {
     if (s.empty() || s.size() > 9)
         return false;
     for (char c : s)
@@ -144,84 +164,213 @@ std::string csvHeader() {
 
 std::string csvText(const std::vector<NameRow> &rows) {
     std::string out = csvHeader() + "\r\n";
-    for (const NameRow &row : rows) {
-        for (size_t c = 0; c < row.size(); ++c) {
-            if (c > 0)
-                out += ',';
-            out += (c == 4 || c == 5) ? replaceDashes(row[c]) : row[c];
-        }
-        out += "\r\n";
-    }
+    for (const NameRow &row : rows)
+        appendCsvLine(out, cellsOf(row), std::min<size_t>(row.size(), 8));
     return out;
 }
 
-std::string fixedWidthText(const std::vector<std::string> &titles, const std::vector<NameRow> &rows) {
-    std::string out;
+namespace {
+
+void appendFixedWidthTitles(std::string &out, const std::vector<std::string> &titles) {
     for (size_t i = 0; i < titles.size(); ++i) {
         const size_t column = i + 1;
         const int width = (column <= 4 || column == 6) ? 16 : 8;
         out += titles[i];
-        pad(out, width - textWidth(text::withoutSpaces(titles[i])));
+        pad(out, width - widthWithoutSpaces(titles[i]));
     }
     out += "\r\n";
-    for (const NameRow &row : rows) {
-        for (const std::string &cell : row) {
-            out += cell;
-            pad(out, 16 - textWidth(text::withoutSpaces(cell)));
-        }
-        out += "\r\n";
-    }
+}
+
+} // namespace
+
+std::string fixedWidthText(const std::vector<std::string> &titles, const std::vector<NameRow> &rows) {
+    std::string out;
+    appendFixedWidthTitles(out, titles);
+    for (const NameRow &row : rows)
+        appendFixedWidthLine(out, cellsOf(row), std::min<size_t>(row.size(), 8));
     return out;
 }
 
-bool writeWorkbook(const std::filesystem::path &file, const std::vector<NameRow> &rows) {
-    // Built in a file beside the target and renamed over it, so the previous export survives a failure.
-    const XlsxLibrary &xlsx = xlsxLibrary();
-    if (!xlsx.ok)
-        return false;
-    const std::filesystem::path tmp = app::temporarySibling(file);
-    if (tmp.empty())
-        return false;
-    lxw_workbook *book = xlsx.workbook_new(tmp.string().c_str());
-    if (!book) {
-        std::error_code ec;
-        std::filesystem::remove(tmp, ec);
-        return false;
+struct ExportWriter::Impl {
+    ExportFormat format;
+    std::filesystem::path file;
+    std::optional<app::FileWriter> text;
+    // The workbook: built in a file beside the target and renamed over it on commit.
+    const XlsxLibrary *xlsx = nullptr;
+    std::filesystem::path temporary;
+    lxw_workbook *book = nullptr;
+    lxw_worksheet *sheet = nullptr;
+    lxw_row_t nextRow = 1;
+    std::string utf8; // one field converted, reused
+    bool failed = false;
+
+    void addCells(const Cells &cells, size_t count) {
+        if (failed)
+            return;
+        if (text) {
+            std::string &out = text->buffer();
+            if (format == ExportFormat::Csv)
+                appendCsvLine(out, cells, count);
+            else
+                appendFixedWidthLine(out, cells, count);
+            text->flushIfFull();
+            return;
+        }
+        // Twelve fields: the grid cell splits at its commas into 天格 … 总格; numbers go in as numbers.
+        lxw_col_t col = 0;
+        const auto field = [&](std::string_view f, bool dashes) {
+            lxw_error e;
+            if (isNumber(f)) {
+                int v = 0;
+                std::from_chars(f.data(), f.data() + f.size(), v);
+                e = xlsx->worksheet_write_number(sheet, nextRow, col, v, nullptr);
+            } else {
+                utf8.clear();
+                if (dashes) {
+                    std::string replaced;
+                    appendDashesReplaced(replaced, f);
+                    text::appendUtf8(utf8, replaced);
+                } else {
+                    text::appendUtf8(utf8, f);
+                }
+                e = xlsx->worksheet_write_string(sheet, nextRow, col, utf8.c_str(), nullptr);
+            }
+            failed = failed || e != LXW_NO_ERROR;
+            ++col;
+        };
+        for (size_t c = 0; c < count; ++c) {
+            if (c == 6) {
+                std::string_view g = cells[c];
+                for (size_t comma; (comma = g.find(',')) != std::string_view::npos; g.remove_prefix(comma + 1))
+                    field(g.substr(0, comma), false);
+                field(g, false);
+            } else {
+                field(cells[c], c == 4 || c == 5);
+            }
+        }
+        ++nextRow;
     }
-    lxw_worksheet *sheet = xlsx.workbook_add_worksheet(book, nullptr);
-    lxw_format *bold = xlsx.workbook_add_format(book);
-    xlsx.format_set_bold(bold);
+
+    void discardWorkbook() {
+        if (book) {
+            xlsx->workbook_close(book);
+            book = nullptr;
+        }
+        if (!temporary.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(temporary, ec);
+            temporary.clear();
+        }
+    }
+};
+
+ExportWriter::ExportWriter(const std::filesystem::path &file, ExportFormat format,
+                           const std::vector<std::string> &titles)
+    : impl_(std::make_unique<Impl>()) {
+    Impl &w = *impl_;
+    w.format = format;
+    w.file = file;
+    if (format != ExportFormat::Workbook) {
+        w.text.emplace(file);
+        if (format == ExportFormat::Csv)
+            w.text->write(csvHeader() + "\r\n");
+        else
+            appendFixedWidthTitles(w.text->buffer(), titles);
+        w.failed = !w.text->ok();
+        return;
+    }
+    w.xlsx = &xlsxLibrary();
+    w.temporary = w.xlsx->ok ? app::temporarySibling(file) : std::filesystem::path();
+    if (w.temporary.empty()) {
+        w.failed = true;
+        return;
+    }
+    // Constant memory: each row goes to the sheet's temporary file as it is written, never held.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.use_zip64 = LXW_TRUE;
+    w.book = w.xlsx->workbook_new_opt(w.temporary.string().c_str(), &options);
+    w.sheet = w.book ? w.xlsx->workbook_add_worksheet(w.book, nullptr) : nullptr;
+    if (!w.sheet) {
+        w.discardWorkbook();
+        w.failed = true;
+        return;
+    }
+    lxw_format *bold = w.xlsx->workbook_add_format(w.book);
+    w.xlsx->format_set_bold(bold);
+    w.xlsx->worksheet_set_column(w.sheet, 1, 2, 14, nullptr);
+    w.xlsx->worksheet_set_column(w.sheet, 3, 5, 11, nullptr);
     const std::string header = csvHeader();
     size_t start = 0;
     lxw_col_t col = 0;
     while (start <= header.size()) {
         const size_t comma = header.find(',', start);
         const std::string title = header.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        xlsx.worksheet_write_string(sheet, 0, col++, text::gbkToUtf8(title).c_str(), bold);
+        w.xlsx->worksheet_write_string(w.sheet, 0, col++, text::gbkToUtf8(title).c_str(), bold);
         if (comma == std::string::npos)
             break;
         start = comma + 1;
     }
-    lxw_row_t r = 1;
-    for (const NameRow &row : rows) {
-        col = 0;
-        for (const std::string &field : fields(row)) {
-            if (isNumber(field))
-                xlsx.worksheet_write_number(sheet, r, col, std::strtod(field.c_str(), nullptr), nullptr);
-            else
-                xlsx.worksheet_write_string(sheet, r, col, text::gbkToUtf8(field).c_str(), nullptr);
-            ++col;
-        }
-        ++r;
-    }
-    xlsx.worksheet_set_column(sheet, 1, 2, 14, nullptr);
-    xlsx.worksheet_set_column(sheet, 3, 5, 11, nullptr);
-    if (xlsx.workbook_close(book) != LXW_NO_ERROR) {
-        std::error_code ec;
-        std::filesystem::remove(tmp, ec);
+}
+
+ExportWriter::~ExportWriter() {
+    if (impl_->book)
+        impl_->discardWorkbook();
+}
+
+bool ExportWriter::ok() const {
+    return !impl_->failed;
+}
+
+void ExportWriter::add(const NameRow &row) {
+    impl_->addCells(cellsOf(row), std::min<size_t>(row.size(), 8));
+}
+
+void ExportWriter::add(int64_t sequence, const generation::NameCandidate &c) {
+    char seq[24], score[24];
+    impl_->addCells({numberText(seq, sequence), c.fullName, c.pinyin, c.elements, c.strokes, c.kangxiStrokes, c.grids,
+                     numberText(score, c.score)},
+                    8);
+}
+
+bool ExportWriter::commit() {
+    Impl &w = *impl_;
+    if (w.text)
+        return !w.failed && w.text->commit();
+    if (w.failed || !w.book) {
+        w.discardWorkbook();
         return false;
     }
-    return app::replaceWithFile(tmp, file);
+    const lxw_error closed = w.xlsx->workbook_close(w.book);
+    w.book = nullptr;
+    if (closed != LXW_NO_ERROR) {
+        w.discardWorkbook();
+        return false;
+    }
+    const std::filesystem::path tmp = std::move(w.temporary);
+    w.temporary.clear();
+    return app::replaceWithFile(tmp, w.file);
+}
+
+bool writeWorkbook(const std::filesystem::path &file, const std::vector<NameRow> &rows) {
+    ExportWriter out(file, ExportFormat::Workbook);
+    for (const NameRow &row : rows)
+        out.add(row);
+    return out.commit();
+}
+
+ExportOutcome exportStoredNames(db::Database &db, const StoredNameSelection &selection, ExportFormat format,
+                                const std::filesystem::path &file, const std::vector<std::string> &titles) {
+    ExportOutcome outcome;
+    ExportWriter out(file, format, titles);
+    const bool read = forEachStoredName(db, selection, [&](generation::NameCandidate &c) {
+        out.add(++outcome.rows, c);
+        return out.ok();
+    });
+    // Never an export cut short by a failed read in place of the user's previous file.
+    outcome.readFailed = !read;
+    outcome.written = read && out.commit();
+    return outcome;
 }
 
 } // namespace divuza::lists

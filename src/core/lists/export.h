@@ -3,7 +3,9 @@
 // spreadsheet workbook. Rows and titles are GBK; the text files are written as GBK.
 #include "lists/name_rows.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,45 @@ std::string fixedWidthText(const std::vector<std::string> &titles, const std::ve
 /// Writes a workbook with the header of the comma-separated file and the same twelve fields a
 /// row (numbers as numbers). False when it could not be written.
 bool writeWorkbook(const std::filesystem::path &file, const std::vector<NameRow> &rows);
+
+/// The three kinds of export file.
+enum class ExportFormat { Csv, FixedWidth, Workbook };
+
+/// An export file written a row at a time into a temporary file beside the target, which replaces
+/// the target on commit(); memory stays flat at any number of rows (the workbook is written in
+/// libxlsxwriter's constant-memory mode). Without commit() the target stays as it was.
+class ExportWriter {
+public:
+    /// `titles` head the fixed-width file; the others have their fixed header.
+    ExportWriter(const std::filesystem::path &file, ExportFormat format,
+                 const std::vector<std::string> &titles = nameRowTitles());
+    ~ExportWriter();
+    ExportWriter(const ExportWriter &) = delete;
+    ExportWriter &operator=(const ExportWriter &) = delete;
+
+    /// False once the file could not be made or written.
+    bool ok() const;
+    void add(const NameRow &row);
+    /// A stored name shown at position `sequence` (from 1), as nameRow() gives it.
+    void add(int64_t sequence, const generation::NameCandidate &candidate);
+    bool commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+/// How an export of stored names went.
+struct ExportOutcome {
+    int64_t rows = 0;
+    bool written = false;    ///< the target now holds the export
+    bool readFailed = false; ///< the database could not be read (the target stays as it was)
+};
+
+/// Exports the selected stored names best score first, streamed from the database into the file.
+ExportOutcome exportStoredNames(db::Database &db, const StoredNameSelection &selection, ExportFormat format,
+                                const std::filesystem::path &file,
+                                const std::vector<std::string> &titles = nameRowTitles());
 
 /// Made ready to export to `file`: stale temporary files of earlier exports killed mid-way
 /// ("<name>.csv|txt|xlsx.XXXXXX", ours, untouched for 10 minutes) are removed from its folder.

@@ -1,6 +1,7 @@
 #include "lists/filters.h"
 
 #include "lists/favourites.h"
+#include "lists/name_rows.h"
 #include "numerology/characters.h"
 #include "text/gbk_text.h"
 
@@ -9,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 
 namespace divuza::lists {
 
@@ -112,58 +112,28 @@ bool pinyinTestsPass(const SuperFilterSettings &s, std::string_view pinyin) {
     return true;
 }
 
-generation::NameCandidate candidateOf(const db::Row &r) {
-    generation::NameCandidate c;
-    c.fullName = r.text(size_t{0});
-    c.pinyin = r.text(1);
-    c.elements = r.text(2);
-    c.strokes = r.text(3);
-    c.kangxiStrokes = r.text(4);
-    c.grids = r.text(5);
-    c.score = static_cast<int>(r.integer(6));
-    c.mode = r.text(7);
-    c.surname = r.text(8);
-    return c;
-}
-
-constexpr const char *kColumns = "SELECT \"名字\", \"汉字拼音\", \"汉字五行\", \"汉字笔画\", \"康熙笔画\", \"五格\", "
-                                 "\"评分\", \"模式\", \"姓氏\" FROM \"生成名字\" ";
-
-/// Tests the rows of the query in stored order, then hands the passing ones over best score first
-/// (a stable sort keeps equal scores in stored order). Sorting only the survivors is far cheaper
-/// than letting the database sort every row first.
+/// Tests the selected rows as they are read, best score first (equal scores in stored order, as
+/// the index has them), and hands each passing row over at once: nothing is held but the outcome's
+/// rows when no callback takes them.
 template <typename Test>
-void pass(db::Database &db, const std::string &sql, const std::vector<db::Param> &params,
-          const std::atomic<bool> *cancel, const PassingRow &onRow, const std::function<void(int)> &onExamined,
-          const Test &test, FilterOutcome &out) {
-    std::deque<generation::NameCandidate> passing; // grows without moving what it holds
-    db.each(sql, params, [&](const db::Row &r) {
+void pass(db::Database &db, const StoredNameSelection &selection, const std::atomic<bool> *cancel,
+          const PassingRow &onRow, const std::function<void(int)> &onExamined, const Test &test, FilterOutcome &out) {
+    forEachStoredName(db, selection, [&](generation::NameCandidate &c) {
         if (cancel && cancel->load(std::memory_order_relaxed)) {
             out.cancelled = true;
             return false;
         }
-        generation::NameCandidate c = candidateOf(r);
         ++out.examined;
-        if (test(c))
-            passing.push_back(std::move(c));
+        if (test(c)) {
+            if (onRow)
+                onRow(c, out.examined);
+            else
+                out.rows.push_back(std::move(c));
+        }
         if (onExamined)
             onExamined(out.examined);
         return true;
     });
-    // Order by index: moving whole rows through a merge sort costs more than the pass itself.
-    std::vector<uint32_t> order(passing.size());
-    for (uint32_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](uint32_t a, uint32_t b) { return passing[a].score > passing[b].score; });
-    if (onRow) {
-        for (uint32_t i : order)
-            onRow(passing[i], out.examined);
-        return;
-    }
-    out.rows.reserve(order.size());
-    for (uint32_t i : order)
-        out.rows.push_back(std::move(passing[i]));
 }
 
 /// The floor as a number: the whole text (spaces around it allowed) must read as one.
@@ -315,15 +285,13 @@ FilterOutcome runSuperFilter(db::Database &db, std::string_view surname, const S
         out.refusal = "最低分数不是数字：" + settings.floor;
         return out;
     }
-    std::string sql = std::string(kColumns) + "WHERE \"评分\" > ? AND \"姓氏\" = ? ";
-    std::vector<db::Param> params{*floor, text::withoutSpaces(surname)};
-    if (settings.modeRestrict) {
-        sql += "AND \"模式\" LIKE ? ";
-        params.emplace_back("%" + settings.modeName + "%");
-    }
-    sql += "ORDER BY \"ID\"";
+    StoredNameSelection selection;
+    selection.surname = std::string(surname);
+    selection.scoreAbove = *floor;
+    if (settings.modeRestrict)
+        selection.modeContaining = settings.modeName;
     pass(
-        db, sql, params, cancel, onRow, {},
+        db, selection, cancel, onRow, {},
         [&](const generation::NameCandidate &c) { return superRowPasses(settings, c); }, out);
     return out;
 }
@@ -333,9 +301,11 @@ FilterOutcome runAuspiciousFilter(db::Database &db, std::string_view surname, co
                                   const std::function<void(int)> &onExamined) {
     FilterOutcome out;
     const AuspiciousTest test(settings);
+    StoredNameSelection selection;
+    selection.surname = std::string(surname);
     pass(
-        db, std::string(kColumns) + "WHERE \"姓氏\" = ? ORDER BY \"ID\"", {text::withoutSpaces(surname)}, cancel, onRow,
-        onExamined, [&](const generation::NameCandidate &c) { return test.passes(c); }, out);
+        db, selection, cancel, onRow, onExamined, [&](const generation::NameCandidate &c) { return test.passes(c); },
+        out);
     return out;
 }
 

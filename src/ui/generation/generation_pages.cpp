@@ -323,8 +323,8 @@ void GenerationPages::sortModeList(Mode mode) {
     if (!view || !db)
         return;
     const auto surname = toGbk(NameActions::of(window_) ? NameActions::of(window_)->currentSurname() : QString());
-    view->names()->clear();
-    view->names()->append(lists::storedNames(*db, surname.value_or(std::string()), generation::modeText(mode)));
+    // Sorted by the index, read a page at a time as the list shows them.
+    view->names()->showStored(db, {surname.value_or(std::string()), generation::modeText(mode), {}, {}});
     view->scrollToTop();
 }
 
@@ -625,6 +625,10 @@ void GenerationPages::startCombination() {
         return;
     if (worker_.joinable())
         worker_.join();
+    {
+        std::lock_guard hold(arrivedLock_);
+        arrived_.clear(); // the last run's rows not yet taken
+    }
     combination_->names()->clear();
     const auto input = toGbkOrWarn(combinationInput_->text(), &window_, combinationInput_);
     if (!input)
@@ -643,15 +647,26 @@ void GenerationPages::startCombination() {
     worker_ = std::thread([this, characters = std::move(characters), surname, file, filter] {
         std::lock_guard lock(app::programLock());
         auto db = db::Database::open(file);
-        if (db)
+        if (db) {
             db->setBusyTimeout(10 * 60 * 1000);
+            db->tuneForBulkWork();
+        }
         std::vector<generation::NameCandidate> batch;
         bool storeFailed = !db;
         auto hand = [&] {
             if (db && !db->commit())
                 storeFailed = true;
-            QMetaObject::invokeMethod(
-                this, [this, rows = std::move(batch)] { combination_->names()->append(rows); }, Qt::QueuedConnection);
+            // Batches coalesce while the window is busy: it takes all that arrived in one insert.
+            bool queue = false;
+            {
+                std::lock_guard hold(arrivedLock_);
+                arrived_.insert(arrived_.end(), std::make_move_iterator(batch.begin()),
+                                std::make_move_iterator(batch.end()));
+                queue = !std::exchange(handOverQueued_, true);
+            }
+            if (queue)
+                QMetaObject::invokeMethod(
+                    this, [this] { takeArrived(); }, Qt::QueuedConnection);
             batch.clear();
         };
         // Short transactions: the window thread's own runs must never wait long for the file.
@@ -691,6 +706,16 @@ void GenerationPages::startCombination() {
             },
             Qt::QueuedConnection);
     });
+}
+
+void GenerationPages::takeArrived() {
+    std::vector<generation::NameCandidate> rows;
+    {
+        std::lock_guard hold(arrivedLock_);
+        rows.swap(arrived_);
+        handOverQueued_ = false;
+    }
+    combination_->names()->append(rows);
 }
 
 void GenerationPages::copyStarList() {

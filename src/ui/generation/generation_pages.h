@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -110,6 +111,11 @@ private:
     std::thread worker_;
     std::atomic<bool> workerStop_{false};
     std::atomic<bool> workerDone_{true};
+    // Rows the worker has stored and the list has not taken yet; one hand-over is queued at a time.
+    std::mutex arrivedLock_;
+    std::vector<generation::NameCandidate> arrived_;
+    bool handOverQueued_ = false;
+    void takeArrived();
 };
 
 } // namespace divuza::ui

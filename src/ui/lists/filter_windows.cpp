@@ -41,8 +41,8 @@ QString u(const char *utf8) {
     return QString::fromUtf8(utf8);
 }
 
-/// The rows a window thread takes from a pass at one go, so a long backlog never stalls it.
-constexpr size_t kRowsPerSlice = 1500;
+/// The rows a window thread takes from a pass at one go (appended unconverted, a few milliseconds).
+constexpr size_t kRowsPerSlice = 20000;
 
 QPushButton *button(QWidget *parent, QLayout *layout, const char *name, const char *caption = nullptr) {
     auto *b = new QPushButton(u(caption ? caption : name), parent);
@@ -126,9 +126,9 @@ void FavouriteBatchRunner::start() {
         return;
     button_->setEnabled(false);
     button_->setText(u("加入中..."));
-    batch_ = std::make_unique<lists::FavouriteBatch>(*db, actions_.window().startResult().dataFolder,
-                                                     listedNames(list_), gbkOrEmpty(actions_.currentSurname()),
-                                                     app::surnameOriginText());
+    batch_ =
+        std::make_unique<lists::FavouriteBatch>(*db, actions_.window().startResult().dataFolder, listedNames(list_),
+                                                gbkOrEmpty(actions_.currentSurname()), app::surnameOriginText());
     timer_.start(0);
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -69,7 +70,7 @@ private:
     std::thread worker_;
     QTimer *timer_;
     mutable std::mutex mutex_;
-    std::vector<generation::NameCandidate> pending_;
+    std::deque<generation::NameCandidate> pending_; // taken from the front without moving the rest
     std::atomic<int> examined_{0};
     bool done_ = false;
     bool dropping_ = false; // cancelled: rows the worker still finds are not listed

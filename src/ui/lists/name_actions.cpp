@@ -39,6 +39,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -55,6 +56,7 @@
 
 #include <future>
 #include <memory>
+#include <thread>
 
 namespace divuza::ui {
 namespace {
@@ -65,15 +67,43 @@ int exportedColumns(const QAbstractItemModel *m) {
     return std::min(m->columnCount(), 8);
 }
 
-std::vector<lists::NameRow> shownRows(const QAbstractItemModel *m) {
-    std::vector<lists::NameRow> rows;
-    for (int r = 0; r < m->rowCount(); ++r) {
-        lists::NameRow row;
+/// Writes the shown rows a row at a time into an export file (no copy of the whole list).
+/// Exports a list read from the database from the same query, on a connection of its own in a
+/// worker; the window handles its events meanwhile, with the status bar's export bar busy.
+bool exportStoredList(const MainWindow &window, const NameListModel &names, const std::filesystem::path &file,
+                      lists::ExportFormat format, std::vector<std::string> titles) {
+    auto *progress = window.findChild<QProgressBar *>(QStringLiteral("进度条导出名字"));
+    if (progress) {
+        progress->setRange(0, 0);
+        progress->show();
+    }
+    bool written = false;
+    QEventLoop loop;
+    std::thread worker([&, databaseFile = window.startResult().databaseFile, selection = names.storedSelection()] {
+        if (auto db = db::Database::open(databaseFile))
+            written = lists::exportStoredNames(*db, selection, format, file, titles).written;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (progress)
+        progress->hide();
+    return written;
+}
+
+bool exportShownRows(const MainWindow &window, const QAbstractItemModel *m, const std::filesystem::path &file,
+                     lists::ExportFormat format, const std::vector<std::string> &titles) {
+    if (const auto *names = qobject_cast<const NameListModel *>(m); names && names->showsStored())
+        return exportStoredList(window, *names, file, format, titles.empty() ? lists::nameRowTitles() : titles);
+    lists::ExportWriter out(file, format, titles);
+    lists::NameRow row;
+    for (int r = 0; r < m->rowCount() && out.ok(); ++r) {
+        row.clear();
         for (int c = 0; c < exportedColumns(m); ++c)
             row.push_back(toGbk(m->index(r, c).data().toString()).value_or(std::string()));
-        rows.push_back(std::move(row));
+        out.add(row);
     }
-    return rows;
+    return out.commit();
 }
 
 std::vector<std::string> shownTitles(const QAbstractItemModel *m) {
@@ -439,15 +469,16 @@ void NameActions::exportListCsv(QAbstractItemView *list) {
                        QStringLiteral("电子表格 (*.csv);;Excel 工作簿 (*.xlsx)"), QStringLiteral("csv"));
     if (file.isEmpty())
         return;
-    const auto rows = shownRows(list->model());
     const std::filesystem::path path = file.toStdString();
     if (const auto refusal = lists::prepareExportTarget(path)) {
         QMessageBox::warning(parent, QStringLiteral("特别提示"), fromGbk(*refusal) + QStringLiteral("：") + file);
         return;
     }
-    const bool ok = file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)
-                        ? lists::writeWorkbook(path, rows)
-                        : app::writeFileBytes(path, lists::csvText(rows));
+    const bool ok =
+        exportShownRows(window_, list->model(), path,
+                        file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive) ? lists::ExportFormat::Workbook
+                                                                                    : lists::ExportFormat::Csv,
+                        {});
     if (ok)
         QMessageBox::information(parent, QStringLiteral("特别提示"), QStringLiteral("导出成功　　"));
     else
@@ -464,8 +495,8 @@ void NameActions::exportListText(QAbstractItemView *list) {
         QMessageBox::warning(parent, QStringLiteral("特别提示"), fromGbk(*refusal) + QStringLiteral("：") + file);
         return;
     }
-    const bool ok = app::writeFileBytes(file.toStdString(),
-                                        lists::fixedWidthText(shownTitles(list->model()), shownRows(list->model())));
+    const bool ok = exportShownRows(window_, list->model(), file.toStdString(), lists::ExportFormat::FixedWidth,
+                                    shownTitles(list->model()));
     if (ok)
         QMessageBox::information(parent, QStringLiteral("特别提示"), QStringLiteral("导出成功　　"));
     else

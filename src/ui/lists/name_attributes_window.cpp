@@ -1,16 +1,13 @@
 #include "ui/lists/name_attributes_window.h"
 
-#include "app/program_state.h"
 #include "lists/name_rows.h"
 #include "ui/lists/filter_buttons.h"
-#include "ui/shell/main_window.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -53,48 +50,22 @@ NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent
     actions_.attachList(list_, NameActions::Source::Attributes);
     fitColumns();
 
-    app::cancelFlag() = false;
+    // A COUNT and the first page: the window shows at once, whatever the number of names.
+    lists::StoredNameSelection selection;
+    selection.surname = toGbk(actions_.currentSurname()).value_or(std::string());
+    list_->names()->showStored(actions_.window().database(), std::move(selection));
+    progress_->setText(QStringLiteral("共 %1 个名字").arg(list_->names()->rowCount()));
     timer_ = new QTimer(this);
-    timer_->setInterval(100); // the first tick reads the names: the window is painted before that wait
-    connect(timer_, &QTimer::timeout, this, &NameAttributesWindow::addSlice);
+    timer_->setSingleShot(true);
+    timer_->setInterval(0);
+    connect(timer_, &QTimer::timeout, this, &NameAttributesWindow::filled);
     timer_->start();
 }
 
-NameAttributesWindow::~NameAttributesWindow() {
-    app::cancelFlag() = true;
-}
+NameAttributesWindow::~NameAttributesWindow() = default;
 
 bool NameAttributesWindow::filling() const {
     return timer_->isActive();
-}
-
-void NameAttributesWindow::addSlice() {
-    if (!loaded_) {
-        loaded_ = true;
-        if (db::Database *db = actions_.window().database())
-            pending_ = lists::storedNames(*db, toGbk(actions_.currentSurname()).value_or(std::string()));
-        progress_->setText(QStringLiteral("正在列出名字：0 / %1").arg(pending_.size()));
-        timer_->setInterval(0);
-    }
-    // Rows go in small batches for about 15 ms, the rows' own work (the quality columns) included;
-    // the window handles its events in between.
-    constexpr size_t kBatch = 100;
-    QElapsedTimer clock;
-    clock.start();
-    while (next_ < pending_.size() && clock.elapsed() < 15 && !app::cancelFlag()) {
-        const size_t end = std::min(pending_.size(), next_ + kBatch);
-        list_->names()->append(
-            std::vector<generation::NameCandidate>(pending_.begin() + static_cast<std::ptrdiff_t>(next_),
-                                                   pending_.begin() + static_cast<std::ptrdiff_t>(end)));
-        next_ = end;
-    }
-    progress_->setText(QStringLiteral("正在列出名字：%1 / %2").arg(next_).arg(pending_.size()));
-    if (next_ >= pending_.size() || app::cancelFlag()) {
-        timer_->stop();
-        progress_->setText(QStringLiteral("共 %1 个名字").arg(next_));
-        pending_.clear();
-        emit filled();
-    }
 }
 
 void NameAttributesWindow::fitColumns() {
@@ -110,7 +81,6 @@ void NameAttributesWindow::fitColumns() {
 }
 
 void NameAttributesWindow::closeEvent(QCloseEvent *event) {
-    app::cancelFlag() = true;
     actions_.window().show();
     QWidget::closeEvent(event);
 }

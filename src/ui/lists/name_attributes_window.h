@@ -1,6 +1,6 @@
 #pragma once
-// The window "查看各名字属性": every stored name of the current surname, best score first, added
-// a slice at a time so the window stays usable; the filter and export buttons below.
+// The window "查看各名字属性": every stored name of the current surname, best score first, read
+// from the database a page at a time as the list shows them; the filter and export buttons below.
 #include <QWidget>
 
 #include "generation/engine.h"
@@ -22,7 +22,7 @@ public:
     ~NameAttributesWindow() override;
 
     NameListView *list() const { return list_; }
-    /// True while rows are still being added.
+    /// True until the list has its rows (it reads them as they are shown, so only briefly).
     bool filling() const;
 
 signals:
@@ -32,16 +32,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void addSlice();
     void fitColumns();
 
     NameActions &actions_;
     NameListView *list_;
     QTimer *timer_;
     QLabel *progress_;
-    std::vector<generation::NameCandidate> pending_;
-    size_t next_ = 0;
-    bool loaded_ = false; // the stored names are read on the first tick, once the window is up
 };
 
 } // namespace divuza::ui

@@ -5,13 +5,16 @@
 
 #include <QHeaderView>
 
+#include <algorithm>
+#include <limits>
+
 namespace divuza::ui {
 
 NameListModel::NameListModel(bool nameOnly, QObject *parent)
     : QAbstractTableModel(parent), nameOnly_(nameOnly), gridHeader_(QStringLiteral("五格")) {}
 
 int NameListModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : storedDb_ ? storedCount_ : static_cast<int>(rows_.size());
 }
 
 int NameListModel::columnCount(const QModelIndex &parent) const {
@@ -45,11 +48,62 @@ QString qualityWarnings(const quality::NameQuality &q) {
 
 } // namespace
 
+const generation::NameCandidate &NameListModel::row(int i) const {
+    if (!storedDb_)
+        return rows_[static_cast<size_t>(i)];
+    if (i < 0 || i >= storedCount_)
+        return missing_;
+    const int first = i / kPageRows * kPageRows;
+    auto it = pages_.find(first);
+    if (it == pages_.end()) {
+        // One page read over the index; the least recently shown page goes when too many are kept.
+        if (pages_.size() >= kKeptPages) {
+            auto oldest = pages_.begin();
+            for (auto p = pages_.begin(); p != pages_.end(); ++p)
+                if (p->second.used < oldest->second.used)
+                    oldest = p;
+            pages_.erase(oldest);
+        }
+        it = pages_.emplace(first, Page{lists::storedNamesPage(*storedDb_, selection_, first, kPageRows), 0}).first;
+    }
+    it->second.used = ++clock_;
+    const size_t at = static_cast<size_t>(i - first);
+    return at < it->second.rows.size() ? it->second.rows[at] : missing_;
+}
+
+const QStringList &NameListModel::cells(int i) const {
+    if (auto it = cells_.find(i); it != cells_.end())
+        return it->second;
+    if (cells_.size() >= kKeptCells)
+        cells_.clear();
+    const generation::NameCandidate &r = row(i);
+    QStringList c;
+    if (nameOnly_) {
+        c = {fromGbk(r.fullName)};
+    } else {
+        c = {QString::number(i + 1), fromGbk(r.fullName),      fromGbk(r.pinyin), fromGbk(r.elements),
+             fromGbk(r.strokes),     fromGbk(r.kangxiStrokes), fromGbk(r.grids),  QString::number(r.score)};
+        if (sourceColumn_)
+            c << (static_cast<size_t>(i) < sources_.size() ? sources_[static_cast<size_t>(i)] : QString());
+        if (quality_) {
+            // Checked only for the rows shown: a quality check costs more than the rest of the row.
+            const quality::NameQuality q = quality::checkName(r.fullName, r.surname);
+            c << fromGbk(q.pattern) << qualityWarnings(q);
+        }
+    }
+    return cells_.emplace(i, std::move(c)).first->second;
+}
+
+void NameListModel::forgetCached() {
+    cells_.clear();
+    pages_.clear();
+}
+
 QVariant NameListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole)
-        return cells_[static_cast<size_t>(index.row())].value(index.column());
+        return cells(index.row()).value(index.column());
     if (role == Qt::TextAlignmentRole && !nameOnly_ && (index.column() == 0 || index.column() == 7))
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -78,6 +132,7 @@ QVariant NameListModel::headerData(int section, Qt::Orientation orientation, int
 void NameListModel::setQualityColumns(bool on) {
     beginResetModel();
     quality_ = on;
+    cells_.clear();
     endResetModel();
 }
 
@@ -92,35 +147,44 @@ void NameListModel::append(const std::vector<generation::NameCandidate> &rows) {
 void NameListModel::append(const std::vector<generation::NameCandidate> &rows, const std::vector<QString> &sources) {
     if (rows.empty())
         return;
+    if (storedDb_)
+        clear(); // appended rows replace a stored listing
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto &r = rows[i];
-        rows_.push_back(r);
-        if (nameOnly_)
-            cells_.push_back({fromGbk(r.fullName)});
-        else
-            cells_.push_back({QString::number(rows_.size()), fromGbk(r.fullName), fromGbk(r.pinyin),
-                              fromGbk(r.elements), fromGbk(r.strokes), fromGbk(r.kangxiStrokes), fromGbk(r.grids),
-                              QString::number(r.score)});
-        if (sourceColumn_ && !nameOnly_)
-            cells_.back() << (i < sources.size() ? sources[i] : QString());
-        if (quality_ && !nameOnly_) {
-            const quality::NameQuality q = quality::checkName(r.fullName, r.surname);
-            cells_.back() << fromGbk(q.pattern) << qualityWarnings(q);
-        }
+    rows_.insert(rows_.end(), rows.begin(), rows.end());
+    if (sourceColumn_ && !nameOnly_) {
+        sources_.resize(static_cast<size_t>(first));
+        for (size_t i = 0; i < rows.size(); ++i)
+            sources_.push_back(i < sources.size() ? sources[i] : QString());
     }
     endInsertRows();
 }
 
 QString NameListModel::source(int i) const {
-    return sourceColumn_ && i >= 0 && i < rowCount() ? cells_[static_cast<size_t>(i)].value(8) : QString();
+    return sourceColumn_ && i >= 0 && i < rowCount() && static_cast<size_t>(i) < sources_.size()
+               ? sources_[static_cast<size_t>(i)]
+               : QString();
 }
 
 void NameListModel::clear() {
     beginResetModel();
     rows_.clear();
-    cells_.clear();
+    sources_.clear();
+    storedDb_ = nullptr;
+    storedCount_ = 0;
+    forgetCached();
+    endResetModel();
+}
+
+void NameListModel::showStored(db::Database *db, lists::StoredNameSelection selection) {
+    beginResetModel();
+    rows_.clear();
+    sources_.clear();
+    forgetCached();
+    storedDb_ = db;
+    selection_ = std::move(selection);
+    const auto count = db ? lists::storedNameCount(*db, selection_) : std::nullopt;
+    storedCount_ = static_cast<int>(std::min<int64_t>(count.value_or(0), std::numeric_limits<int>::max()));
     endResetModel();
 }
 

@@ -2,14 +2,25 @@
 // The lists of generated names: a model of name rows (序号, 名字, 汉字拼音, 汉字五行, 汉字笔画,
 // 康熙笔画, 五格, 评分, or the name alone) and the view that shows it.
 #include "generation/engine.h"
+#include "lists/name_rows.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 #include <QTableView>
 
+#include <map>
+#include <optional>
+#include <unordered_map>
 #include <vector>
+
+namespace divuza::db {
+class Database;
+}
 
 namespace divuza::ui {
 
+/// Rows are held as they come (append) or read from the database a page at a time (showStored);
+/// either way a row's cells are converted only when it is shown, and a few hundred are kept.
 class NameListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -29,7 +40,14 @@ public:
     /// The "出处" text of a row ("" when none).
     QString source(int i) const;
     void clear();
-    const generation::NameCandidate &row(int i) const { return rows_[static_cast<size_t>(i)]; }
+    /// Lists the stored names of `selection` from `db` (the window thread's connection), best
+    /// score first: the row count from a COUNT, the rows a page at a time as they are shown.
+    void showStored(db::Database *db, lists::StoredNameSelection selection);
+    bool showsStored() const { return storedDb_ != nullptr; }
+    db::Database *storedDatabase() const { return storedDb_; }
+    const lists::StoredNameSelection &storedSelection() const { return selection_; }
+    /// A row (read from the database in stored mode; valid until the next call).
+    const generation::NameCandidate &row(int i) const;
     bool nameOnly() const { return nameOnly_; }
     /// Header text of column 6 ("五格", or "五格_天人地外总" on the high-score list).
     void setGridHeader(const QString &text) { gridHeader_ = text; }
@@ -38,12 +56,31 @@ public:
     bool qualityColumns() const { return quality_; }
 
 private:
+    static constexpr int kPageRows = 200;
+    static constexpr size_t kKeptPages = 8;
+    static constexpr size_t kKeptCells = 600;
+    struct Page {
+        std::vector<generation::NameCandidate> rows;
+        uint64_t used = 0;
+    };
+    const QStringList &cells(int i) const;
+    void forgetCached();
+
     bool nameOnly_;
     bool sourceColumn_ = false;
     bool quality_ = false;
     QString gridHeader_;
     std::vector<generation::NameCandidate> rows_;
-    std::vector<QStringList> cells_; // the rows as shown, converted once
+    std::vector<QString> sources_; // the "出处" texts, when that column is on
+    // Stored mode: the connection, what it lists, its count and the pages read lately.
+    db::Database *storedDb_ = nullptr;
+    lists::StoredNameSelection selection_;
+    int storedCount_ = 0;
+    mutable std::map<int, Page> pages_;
+    mutable uint64_t clock_ = 0;
+    mutable generation::NameCandidate missing_;
+    // Converted cells of the rows shown lately (the whole list is never converted).
+    mutable std::unordered_map<int, QStringList> cells_;
 };
 
 /// A list view of name rows with its model.
