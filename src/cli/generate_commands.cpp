@@ -1,4 +1,5 @@
-// divuza-cli generate / combine: name generation runs as the window makes them.
+// divuza-cli generate / combine: name generation runs as the window makes them; pool: the characters
+// a run draws from.
 #include "app/baby_profile.h"
 #include "app/program_state.h"
 #include "calendar/birth_chart.h"
@@ -6,6 +7,7 @@
 #include "db/database.h"
 #include "generation/engine.h"
 #include "numerology/characters.h"
+#include "numerology/pools.h"
 #include "quality/name_quality.h"
 #include "text/gbk_text.h"
 
@@ -309,6 +311,30 @@ int cmdCombine(const Args &args, Context &ctx) {
     return store.finish() ? 0 : 1;
 }
 
+int cmdPool(const Args &args, Context &ctx) {
+    static const std::pair<const char *, numerology::Pool> pools[] = {{"boys", numerology::Pool::Boys},
+                                                                      {"girls", numerology::Pool::Girls},
+                                                                      {"star-boys", numerology::Pool::StarBoys},
+                                                                      {"star-girls", numerology::Pool::StarGirls}};
+    const std::string name = positionalArgument(args).value_or(std::string());
+    for (const auto &[key, pool] : pools) {
+        if (name != key)
+            continue;
+        const std::string_view characters = numerology::characterPool(pool);
+        if (hasFlag(args, "--json"))
+            std::fprintf(ctx.out, "{\"pool\": %s, \"characters\": %s}\n", jsonUtf8String(key).c_str(),
+                         jsonString(characters).c_str());
+        else
+            std::fprintf(ctx.out, "%s\n", utf8(characters).c_str());
+        return 0;
+    }
+    if (name.empty())
+        std::fprintf(ctx.err, "请给出字库: boys、girls、star-boys 或 star-girls\n");
+    else
+        std::fprintf(ctx.err, "未知的字库: %s（可选 boys、girls、star-boys、star-girls）\n", name.c_str());
+    return 2;
+}
+
 const bool registered =
     registerCommand(
         {"generate",
@@ -317,7 +343,8 @@ const bool registered =
          "--surname= --sex= --length= --mode= --fixed= --position= --elements= --auto-favourable= "
          "--attempts= --seed= --tone-pattern= --no-bad-homophones --common-chars-only --json --db="}) &&
     registerCommand({"combine", "combine --surname 姓 --chars 文字 [--json]   组合模式取名", cmdCombine,
-                     "--surname= --chars= --json --db="});
+                     "--surname= --chars= --json --db="}) &&
+    registerCommand({"pool", "pool boys|girls|star-boys|star-girls [--json]   列出取名字库的字", cmdPool, "--json"});
 
 } // namespace
 
