@@ -1,5 +1,6 @@
 // divuza-cli char TEXT: the data of each character; divuza-cli score NAME: the numerology of a name.
 #include "cli/commands.h"
+#include "cli/profile_json.h"
 #include "cli/quality_json.h"
 
 #include "db/database.h"
@@ -54,8 +55,7 @@ int charOne(const std::string &utf8Text, bool json, Context &ctx) {
                    ", \"strokes\": " + std::to_string(strokes) + ", \"kangxi\": " + std::to_string(kangxi) +
                    ", \"element\": " + jsonString(num::elementOf(piece)) +
                    ", \"traditional\": " + jsonString(num::traditionalForm(piece)) +
-                   ", \"规范字级\": " + (level.empty() ? std::string("null") : jsonString(level)) +
-                   ", \"readings\": [";
+                   ", \"规范字级\": " + (level.empty() ? std::string("null") : jsonString(level)) + ", \"readings\": [";
             bool firstReading = true;
             for (size_t at = 0; at < readings.size();) {
                 size_t comma = readings.find(',', at);
@@ -65,9 +65,10 @@ int charOne(const std::string &utf8Text, bool json, Context &ctx) {
                 firstReading = false;
                 at = comma + 1;
             }
-            out += "], \"nameReading\": " + (nameReading.empty() ? std::string("null") : jsonString(nameReading)) +
-                   ", \"surnameReading\": " +
-                   (surnameReading.empty() ? std::string("null") : jsonString(surnameReading)) + "}";
+            out +=
+                "], \"nameReading\": " + (nameReading.empty() ? std::string("null") : jsonString(nameReading)) +
+                ", \"surnameReading\": " + (surnameReading.empty() ? std::string("null") : jsonString(surnameReading)) +
+                "}";
         } else {
             out += ch + "\t" + pinyin + "\t" + std::to_string(strokes) + "\t" + std::to_string(kangxi) + "\t" +
                    element + "\t" + traditional + "\t" + (level.empty() ? "未收录" : utf8(level)) + "\t读音 " +
@@ -132,7 +133,8 @@ int scoreOne(db::Database &db, const std::vector<std::string> &listed, const std
               ", \"kangxi\": " + jsonString(kangxi) + ", \"grids\": [" + gridsJson + "], \"luck\": [" + luckJson +
               "], \"sancai\": " + jsonString(sancai) + ", \"sancaiClass\": " + jsonString(sancaiClass) +
               ", \"score\": " + (score ? std::to_string(*score) : std::string("null")) + ", " +
-              qualityJsonFields(quality::checkName(*name, surname)) + "}\n";
+              qualityJsonFields(quality::checkName(*name, surname)) + ", " +
+              profileJsonFields(profile::profileOf(*name, surname, {}, &db)) + "}\n";
     } else {
         out = "名字\t" + gbkToUtf8(*name) + "\n姓氏\t" + gbkToUtf8(surname) + "\n拼音\t" + pinyin + "\n五行\t" +
               elements + "\n笔画\t" + strokes + "\n康熙笔画\t" + kangxi + "\n五格\t" + num::fiveGridText(grids) +
@@ -169,7 +171,8 @@ int cmdScore(const Args &args, Context &ctx) {
 }
 
 const bool registered =
-    registerCommand({"char", "char 汉字|- [--json]    每个字的拼音、笔画、康熙笔画、五行、繁体、字级、读音与名字读音", cmdChar, "--json"}) &&
+    registerCommand({"char", "char 汉字|- [--json]    每个字的拼音、笔画、康熙笔画、五行、繁体、字级、读音与名字读音",
+                     cmdChar, "--json"}) &&
     registerCommand({"score", "score 姓名|- [--surname 姓] [--db 文件] [--json]  五格、三才与评分", cmdScore,
                      "--surname= --db= --json"});
 

@@ -4,12 +4,14 @@
 #include "app/program_state.h"
 #include "calendar/birth_chart.h"
 #include "cli/commands.h"
+#include "cli/profile_json.h"
 #include "db/database.h"
 #include "generation/engine.h"
 #include "numerology/characters.h"
 #include "numerology/pools.h"
 #include "quality/name_quality.h"
 #include "text/gbk_text.h"
+#include "tools/surname_origin.h"
 
 #include <cstdlib>
 #include <optional>
@@ -159,7 +161,7 @@ int cmdGenerate(const Args &args, Context &ctx) {
     const char *usage = "用法: divuza-cli generate --surname 姓 --sex 男|女 --length 2|3|4 --mode 经典|高分|明星 "
                         "[--fixed 字 --position 2|3|4] [--elements 金木…] [--auto-favourable \"YYYY-MM-DD HH\"] "
                         "[--attempts N] [--seed N] [--tone-pattern 平仄…]… [--no-bad-homophones] "
-                        "[--common-chars-only] [--json] [--db 路径]\n";
+                        "[--common-chars-only] [--avoid 长辈姓名,…] [--any-sex-lean] [--json] [--db 路径]\n";
     auto surname = gbkArgument(ctx, optionValue(args, "--surname"));
     auto fixed = gbkArgument(ctx, optionValue(args, "--fixed"));
     auto elements = gbkArgument(ctx, optionValue(args, "--elements"));
@@ -258,6 +260,11 @@ int cmdGenerate(const Args &args, Context &ctx) {
     }
     options.quality.noBadHomophones = hasFlag(args, "--no-bad-homophones");
     options.quality.commonCharsOnly = hasFlag(args, "--common-chars-only");
+    options.anySexLean = hasFlag(args, "--any-sex-lean");
+    const auto elders = avoidOption(args, ctx, tools::listedSurnames(*db));
+    if (!elders)
+        return 2;
+    options.elders = *elders;
     const long attempts = attemptsGiven ? *attemptsGiven : (mode == Mode::Classic ? 5000 : 2000);
     // A settings error shows at the first attempt, before anything is printed or stored.
     std::optional<generation::AttemptResult> first;
@@ -299,12 +306,16 @@ int cmdCombine(const Args &args, Context &ctx) {
     auto db = openDatabase(args, ctx);
     if (!db)
         return 1;
+    const auto elders = avoidOption(args, ctx, tools::listedSurnames(*db));
+    if (!elders)
+        return 2;
     // The names are scored and stored as they are paired, never held all at once.
     const std::string s = text::withoutSpaces(*surname);
     BatchStore store(*db, ctx, hasFlag(args, "--json"));
     for (const auto &a : characters)
         for (const auto &b : characters)
-            if (!store.add(generation::scoreName(s + a + b, *surname, Mode::Combination))) {
+            if (generation::passesProfileOptions(a + b, true, true, *elders) &&
+                !store.add(generation::scoreName(s + a + b, *surname, Mode::Combination))) {
                 store.finish();
                 return 1;
             }
@@ -341,9 +352,10 @@ const bool registered =
          "generate --surname 姓 --sex 男|女 --length 2|3|4 --mode 经典|高分|明星 [...]  生成名字并存入数据库",
          cmdGenerate,
          "--surname= --sex= --length= --mode= --fixed= --position= --elements= --auto-favourable= "
-         "--attempts= --seed= --tone-pattern= --no-bad-homophones --common-chars-only --json --db="}) &&
-    registerCommand({"combine", "combine --surname 姓 --chars 文字 [--json]   组合模式取名", cmdCombine,
-                     "--surname= --chars= --json --db="}) &&
+         "--attempts= --seed= --tone-pattern= --no-bad-homophones --common-chars-only --avoid= --any-sex-lean --json "
+         "--db="}) &&
+    registerCommand({"combine", "combine --surname 姓 --chars 文字 [--avoid 长辈姓名] [--json]   组合模式取名",
+                     cmdCombine, "--surname= --chars= --avoid= --json --db="}) &&
     registerCommand({"pool", "pool boys|girls|star-boys|star-girls [--json]   列出取名字库的字", cmdPool, "--json"});
 
 } // namespace

@@ -2,6 +2,7 @@
 // lines, and names drawn from single verse lines.
 #include "app/program_state.h"
 #include "cli/commands.h"
+#include "cli/profile_json.h"
 #include "db/database.h"
 #include "generation/poetry.h"
 #include "numerology/characters.h"
@@ -37,7 +38,7 @@ std::optional<long> number(const std::string &text) {
 }
 
 int cmdPoetry(const Args &args, Context &ctx) {
-    const char *usage = "用法: divuza-cli poetry --surname 姓 --chars 文字 [--db 路径] [--json]\n";
+    const char *usage = "用法: divuza-cli poetry --surname 姓 --chars 文字 [--avoid 长辈姓名,…] [--db 路径] [--json]\n";
     if (wantsHelp(args, ctx, usage))
         return 0;
     auto surname = gbkArgument(ctx, optionValue(args, "--surname"));
@@ -54,13 +55,18 @@ int cmdPoetry(const Args &args, Context &ctx) {
     auto db = openDatabase(args, ctx);
     if (!db)
         return 1;
+    const auto elders = avoidOption(args, ctx);
+    if (!elders)
+        return 2;
+    auto names = generation::combinationNames(*surname, characters);
+    std::erase_if(names, [&](const std::string &n) {
+        return !generation::passesProfileOptions(profile::givenNameOf(n, *surname), true, true, *elders);
+    });
     std::vector<NameCandidate> rows;
     std::atomic<bool> cancel{false};
-    generation::runPoetryNames(&*db, *surname, generation::combinationNames(*surname, characters), cancel, 2000,
-                               [&](std::vector<NameCandidate> &&batch, size_t) {
-                                   rows.insert(rows.end(), std::make_move_iterator(batch.begin()),
-                                               std::make_move_iterator(batch.end()));
-                               });
+    generation::runPoetryNames(&*db, *surname, names, cancel, 2000, [&](std::vector<NameCandidate> &&batch, size_t) {
+        rows.insert(rows.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+    });
     printNameRows(ctx, rows, hasFlag(args, "--json"));
     return 0;
 }
@@ -154,15 +160,14 @@ int cmdVerseNames(const Args &args, Context &ctx) {
 }
 
 const bool registered =
-    registerCommand(
-        {"poetry", "poetry --surname 姓 --chars 文字 [--json]   诗词模式: 所选汉字两两组合成名", cmdPoetry,
-         "--surname= --chars= --json --db= --help"}) &&
+    registerCommand({"poetry",
+                     "poetry --surname 姓 --chars 文字 [--avoid 长辈姓名] [--json]   诗词模式: 所选汉字两两组合成名",
+                     cmdPoetry, "--surname= --chars= --avoid= --json --db= --help"}) &&
     registerCommand({"poem-lines", "poem-lines --title 诗名 [--poet 诗人]   诗词按句拆开后的选字行", cmdPoemLines,
                      "--title= --poet= --db= --help"}) &&
     registerCommand({"verse-names",
                      "verse-names --surname 姓 --sex 男|女 [--collection 诗经|楚辞|唐诗|宋词|全部] [...]  诗句取名",
-                     cmdVerseNames,
-                     "--surname= --sex= --collection= --floor= --count= --seed= --json --db= --help"});
+                     cmdVerseNames, "--surname= --sex= --collection= --floor= --count= --seed= --json --db= --help"});
 
 } // namespace
 } // namespace divuza::cli

@@ -154,8 +154,17 @@ AttemptResult generateAttempt(const RunShape &shape, const AttemptOptions &o, st
             return result;
     if (!quality::passesQualityOptions(o.quality, fullName, surname))
         return result;
+    if (!passesProfileOptions(profile::givenNameOf(fullName, surname), shape.male, o.anySexLean, o.elders))
+        return result;
     result.candidate = scoreName(fullName, surname, o.mode);
     return result;
+}
+
+bool passesProfileOptions(std::string_view givenName, bool male, bool anySexLean,
+                          const std::vector<profile::Elder> &elders) {
+    if (!anySexLean && !profile::suitsSex(profile::sexLean(givenName), male))
+        return false;
+    return elders.empty() || profile::avoidanceHits(givenName, elders).empty();
 }
 
 bool scoreAndStore(db::Database &db, const NameCandidate &c) {
@@ -165,8 +174,8 @@ bool scoreAndStore(db::Database &db, const NameCandidate &c) {
         return false;
     return db.exec("INSERT INTO 生成名字(名字,姓氏,模式,汉字拼音,汉字五行,汉字笔画,康熙笔画,五格,评分) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {TextRef{c.fullName}, TextRef{c.surname}, TextRef{c.mode}, TextRef{c.pinyin},
-                    TextRef{c.elements}, TextRef{c.strokes}, TextRef{c.kangxiStrokes}, TextRef{c.grids}, c.score});
+                   {TextRef{c.fullName}, TextRef{c.surname}, TextRef{c.mode}, TextRef{c.pinyin}, TextRef{c.elements},
+                    TextRef{c.strokes}, TextRef{c.kangxiStrokes}, TextRef{c.grids}, c.score});
 }
 
 std::vector<std::string> combinationCharacters(std::string_view text) {
