@@ -203,9 +203,9 @@ std::string eldersText(const std::vector<Elder> &elders) {
 std::vector<AvoidanceHit> avoidanceHits(std::string_view givenName, const std::vector<Elder> &elders) {
     std::vector<AvoidanceHit> hits;
     const auto mine = widePieces(givenName);
-    for (const auto &e : elders)
-        for (const auto &theirs : widePieces(e.given))
-            for (const auto &ch : mine) {
+    for (const auto &ch : mine)
+        for (const auto &e : elders)
+            for (const auto &theirs : widePieces(e.given)) {
                 if (ch == theirs) {
                     hits.push_back({e.name, ch, theirs, false});
                     continue;
@@ -234,8 +234,11 @@ std::optional<VerseSource> verseSourceOf(db::Database &db, std::string_view give
             {chars[0], chars[1]}, [&](const db::Row &r) {
                 for (const std::string &line : generation::verseLines(r.text(2))) {
                     const auto pieces = numerology::splitCharacters(line);
-                    const auto a = std::find(pieces.begin(), pieces.end(), chars[0]);
-                    if (a != pieces.end() && std::find(a + 1, pieces.end(), chars[1]) != pieces.end()) {
+                    const auto pair =
+                        std::adjacent_find(pieces.begin(), pieces.end(), [&](const auto &x, const auto &y) {
+                            return x == chars[0] && y == chars[1];
+                        });
+                    if (pair != pieces.end()) {
                         found = VerseSource{r.text(0), r.text(1), line};
                         return false;
                     }

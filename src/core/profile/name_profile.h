@@ -89,7 +89,7 @@ std::vector<AvoidanceHit> avoidanceHits(std::string_view givenName, const std::v
 /// "用了长辈“张国强”名中的“国”字" or "“果”与长辈“张国强”的“国”同音".
 std::string avoidanceText(const AvoidanceHit &hit);
 
-/// A verse line holding the characters of a two-character given name in their order.
+/// A verse line holding the two characters of a given name side by side, in their order.
 struct VerseSource {
     std::string poet, title, line;
 };
