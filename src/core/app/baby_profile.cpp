@@ -10,7 +10,9 @@ namespace {
 const char *const kElements[kElementCount] = {"金", "木", "水", "火", "土"};
 const char *const kElementKeys[kElementCount] = {"金", "木", "水", "火", "土"};
 
-const char *yesNo(bool b) { return b ? "是" : "否"; }
+const char *yesNo(bool b) {
+    return b ? "是" : "否";
+}
 
 bool isOneChineseCharacter(std::string_view s) {
     return s.size() == 2 && static_cast<unsigned char>(s[0]) >= 0x81;
@@ -48,7 +50,9 @@ std::string nameLengthText(int characters) {
     return {};
 }
 
-std::string elementName(int index) { return index >= 0 && index < kElementCount ? kElements[index] : ""; }
+std::string elementName(int index) {
+    return index >= 0 && index < kElementCount ? kElements[index] : "";
+}
 
 int elementIndex(std::string_view element) {
     for (int i = 0; i < kElementCount; ++i)
@@ -113,7 +117,9 @@ void applyAutoMatch(BabyProfile &p, std::string_view favourable) {
     }
 }
 
-std::string savedSurname(const IniFile &ini) { return ini.value(kSettingsSection, "姓氏"); }
+std::string savedSurname(const IniFile &ini) {
+    return ini.value(kSettingsSection, "姓氏");
+}
 
 void writeProfile(IniFile &ini, const BabyProfile &p) {
     const char *sec = kSettingsSection;
@@ -153,6 +159,17 @@ BabyProfile readMomentOptions(const IniFile &ini, BabyProfile p) {
     p.birthCity = get("出生城市");
     p.longitude = get("出生经度");
     p.hourUnknown = get("时辰不详") == "是";
+    return p;
+}
+
+void writeNamingOptions(IniFile &ini, const BabyProfile &p) {
+    ini.set(kSettingsSection, "长辈姓名", p.elders);
+    ini.set(kSettingsSection, "保留性别倾向相反的名字", yesNo(p.anySexLean));
+}
+
+BabyProfile readNamingOptions(const IniFile &ini, BabyProfile p) {
+    p.elders = ini.value(kSettingsSection, "长辈姓名");
+    p.anySexLean = ini.value(kSettingsSection, "保留性别倾向相反的名字") == "是";
     return p;
 }
 

@@ -16,12 +16,12 @@ inline constexpr int kElementCount = 5;
 struct BabyProfile {
     std::string surname;
     bool male = true;
-    std::string nameLength;        ///< "二字", "三字" or "四字"
+    std::string nameLength; ///< "二字", "三字" or "四字"
     std::string year, month, day, hour, minute;
     bool fixedOn = false;
-    std::string fixedPosition;     ///< "2", "3" or "4"
+    std::string fixedPosition; ///< "2", "3" or "4"
     std::string fixedCharacter;
-    std::array<bool, kElementCount> elements{};       ///< ticked
+    std::array<bool, kElementCount> elements{}; ///< ticked
     std::array<bool, kElementCount> elementEnabled{true, true, true, true, true};
     bool autoMatch = false;
     bool lateHourNextDay = false; ///< 23 o'clock counts as the next day's 子 hour
@@ -31,6 +31,9 @@ struct BabyProfile {
     std::string birthProvince, birthCity;
     std::string longitude;    ///< degrees east as typed or taken from the city
     bool hourUnknown = false; ///< three pillars only
+    // Naming options (keys of their own after the birth-moment ones).
+    std::string elders;      ///< the elders' names as typed in "长辈姓名"
+    bool anySexLean = false; ///< generation keeps names leaning to the other sex
 
     /// The built-in values of the page.
     static BabyProfile defaults();
@@ -80,6 +83,10 @@ void writeProfile(IniFile &ini, const BabyProfile &p);
 void writeMomentOptions(IniFile &ini, const BabyProfile &p);
 /// Restores those keys; a file without them keeps the built-in options (summer time on).
 BabyProfile readMomentOptions(const IniFile &ini, BabyProfile current);
+/// Writes the naming options: 长辈姓名 and 保留性别倾向相反的名字.
+void writeNamingOptions(IniFile &ini, const BabyProfile &p);
+/// Restores them; a file without them keeps no elders and the sex filter on.
+BabyProfile readNamingOptions(const IniFile &ini, BabyProfile current);
 /// The longitude text as degrees east, when it is a number from 70 to 140.
 std::optional<double> longitudeOf(const std::string &text);
 

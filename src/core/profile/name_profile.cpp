@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "generation/poetry.h"
 #include "numerology/characters.h"
+#include "numerology/grids.h"
 #include "quality/name_quality.h"
 #include "text/gbk_text.h"
 
@@ -266,6 +267,27 @@ NameProfile profileOf(std::string_view fullName, std::string_view surname, const
     if (db)
         p.source = verseSourceOf(*db, p.givenName);
     return p;
+}
+
+CardTexts cardTextsOf(db::Database *db, std::string_view fullName, std::string_view surname) {
+    const NameProfile p = profileOf(fullName, surname, {}, db);
+    CardTexts c;
+    c.fullName = p.fullName;
+    c.pinyin = numerology::namePinyin(p.fullName, p.surname);
+    while (!c.pinyin.empty() && c.pinyin.back() == ' ')
+        c.pinyin.pop_back();
+    c.meaning = p.meaningLine;
+    if (p.source) {
+        c.verse = p.source->line;
+        c.source = p.source->poet + "《" + p.source->title + "》";
+    }
+    if (const auto score = numerology::nameScoreValue(p.fullName, p.surname))
+        c.score = std::to_string(*score) + "分";
+    c.elements = numerology::elementString(p.fullName);
+    c.note = sexLeanName(p.lean);
+    if (p.popular)
+        c.note += "　" + popularityText(*p.popular);
+    return c;
 }
 
 } // namespace divuza::profile

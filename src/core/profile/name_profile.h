@@ -114,4 +114,11 @@ struct NameProfile {
 NameProfile profileOf(std::string_view fullName, std::string_view surname, const std::vector<Elder> &elders,
                       db::Database *db, std::string_view sex = {});
 
+/// The texts of a name's card to share (GBK): the name, its reading, meaning, verse and source,
+/// score, elements and a note of its sex lean and popularity.
+struct CardTexts {
+    std::string fullName, pinyin, meaning, verse, source, score, elements, note;
+};
+CardTexts cardTextsOf(db::Database *db, std::string_view fullName, std::string_view surname);
+
 } // namespace divuza::profile

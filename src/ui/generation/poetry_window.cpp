@@ -2,8 +2,10 @@
 
 #include "app/program_state.h"
 #include "db/database.h"
+#include "generation/engine.h"
 #include "numerology/characters.h"
 #include "tools/poem_query.h"
+#include "tools/surname_origin.h"
 #include "ui/lists/filter_buttons.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
@@ -468,6 +470,22 @@ void PoetryWindow::generate() {
     for (const auto &a : sources)
         for (const auto &b : sources)
             pairSources.push_back(fromGbk(generation::pairSource(a, b)));
+    {
+        // Names repeating an elder's character or syllable are dropped with their sources.
+        const app::BabyProfile baby = window_.babyPage()->profile();
+        const auto elders = profile::parseElders(
+            baby.elders, window_.database() ? tools::listedSurnames(*window_.database()) : std::vector<std::string>{});
+        if (!elders.empty()) {
+            size_t kept = 0;
+            for (size_t i = 0; i < names.size(); ++i)
+                if (generation::passesProfileOptions(profile::givenNameOf(names[i], surname), true, true, elders)) {
+                    names[kept] = std::move(names[i]);
+                    pairSources[kept++] = std::move(pairSources[i]);
+                }
+            names.resize(kept);
+            pairSources.resize(kept);
+        }
+    }
     progress_->setRange(0, static_cast<int>(names.size()));
     progress_->setValue(0);
     workerDone_ = false;

@@ -1,5 +1,6 @@
 #include "ui/lists/name_list.h"
 
+#include "profile/name_profile.h"
 #include "quality/name_quality.h"
 #include "ui/widgets/text.h"
 
@@ -15,7 +16,7 @@ int NameListModel::rowCount(const QModelIndex &parent) const {
 }
 
 int NameListModel::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : nameOnly_ ? 1 : 8 + (sourceColumn_ ? 1 : 0) + (quality_ ? 2 : 0);
+    return parent.isValid() ? 0 : nameOnly_ ? 1 : 8 + (sourceColumn_ ? 1 : 0) + (quality_ ? 2 : 0) + (profile_ ? 3 : 0);
 }
 
 namespace {
@@ -69,12 +70,23 @@ QVariant NameListModel::headerData(int section, Qt::Orientation orientation, int
         return QStringLiteral("平仄");
     if (quality_ && section == qualityAt + 1)
         return QStringLiteral("提示");
+    const int profileAt = qualityAt + (quality_ ? 2 : 0);
+    if (profile_ && section >= profileAt && section < profileAt + 3) {
+        static const char *const profileTitles[] = {"性别倾向", "热门", "寓意"};
+        return QString::fromUtf8(profileTitles[section - profileAt]);
+    }
     return section >= 0 && section < 8 ? QString::fromUtf8(titles[section]) : QVariant();
 }
 
 void NameListModel::setQualityColumns(bool on) {
     beginResetModel();
     quality_ = on;
+    endResetModel();
+}
+
+void NameListModel::setProfileColumns(bool on) {
+    beginResetModel();
+    profile_ = on;
     endResetModel();
 }
 
@@ -105,6 +117,17 @@ void NameListModel::append(const std::vector<generation::NameCandidate> &rows, c
         if (quality_ && !nameOnly_) {
             const quality::NameQuality q = quality::checkName(r.fullName, r.surname);
             cells_.back() << fromGbk(q.pattern) << qualityWarnings(q);
+        }
+        if (profile_ && !nameOnly_) {
+            const std::string given = profile::givenNameOf(r.fullName, r.surname);
+            const auto popular = profile::popularity(given);
+            cells_.back() << fromGbk(profile::sexLeanName(profile::sexLean(given)))
+                          << (popular ? QStringLiteral("%1年%2孩第%3位")
+                                            .arg(popular->year)
+                                            .arg(fromGbk(popular->sex))
+                                            .arg(popular->rank)
+                                      : QString())
+                          << fromGbk(profile::meaningLine(profile::nameMeanings(given)));
         }
     }
     endInsertRows();

@@ -45,9 +45,13 @@ QStringList numbered(int from, int to, int width) {
     return l;
 }
 
-QString gbkText(const std::string &gbk) { return fromGbk(gbk); }
+QString gbkText(const std::string &gbk) {
+    return fromGbk(gbk);
+}
 
-std::string gbkOf(const QString &s) { return toGbk(s).value_or(std::string()); }
+std::string gbkOf(const QString &s) {
+    return toGbk(s).value_or(std::string());
+}
 
 void selectIfPresent(QComboBox *c, const std::string &gbk) {
     const int i = c->findText(fromGbk(gbk));
@@ -125,25 +129,25 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     ++row;
 
     form->addWidget(new QLabel(QStringLiteral("名字总长："), page), row, 0);
-    length_ = makeList(page, QStringLiteral("组合框设置名字个数"), {QStringLiteral("二字"), QStringLiteral("三字"),
-                                                                    QStringLiteral("四字")},
-                       QStringLiteral("三字"));
+    length_ =
+        makeList(page, QStringLiteral("组合框设置名字个数"),
+                 {QStringLiteral("二字"), QStringLiteral("三字"), QStringLiteral("四字")}, QStringLiteral("三字"));
     form->addWidget(length_, row, 1);
     form->addWidget(new QLabel(QStringLiteral("（含姓氏）"), page), row, 2, 1, 3);
     ++row;
 
     form->addWidget(new QLabel(QStringLiteral("出生时间："), page), row, 0);
     auto *dateRow = new QHBoxLayout();
-    birthKind_ = makeList(page, QStringLiteral("组合框出生日1"),
-                          {QStringLiteral("生日"), QStringLiteral("预产期"), QStringLiteral("未知")},
-                          QStringLiteral("生日"));
+    birthKind_ =
+        makeList(page, QStringLiteral("组合框出生日1"),
+                 {QStringLiteral("生日"), QStringLiteral("预产期"), QStringLiteral("未知")}, QStringLiteral("生日"));
     year_ = makeList(page, QStringLiteral("组合框年1"), numbered(1900, 2100, 4), QStringLiteral("2014"));
     month_ = makeList(page, QStringLiteral("组合框月1"), numbered(1, 12, 2), QStringLiteral("01"));
     day_ = makeList(page, QStringLiteral("组合框日1"), numbered(1, 31, 2), QStringLiteral("01"));
-    hour_ = makeList(page, QStringLiteral("组合框时1"), numbered(1, 23, 2) << QStringLiteral("00"),
-                     QStringLiteral("01"));
-    minute_ = makeList(page, QStringLiteral("组合框分1"), numbered(1, 59, 2) << QStringLiteral("00"),
-                       QStringLiteral("01"));
+    hour_ =
+        makeList(page, QStringLiteral("组合框时1"), numbered(1, 23, 2) << QStringLiteral("00"), QStringLiteral("01"));
+    minute_ =
+        makeList(page, QStringLiteral("组合框分1"), numbered(1, 59, 2) << QStringLiteral("00"), QStringLiteral("01"));
     dateRow->addWidget(birthKind_);
     const std::pair<QComboBox *, const char *> parts[] = {
         {year_, "年"}, {month_, "月"}, {day_, "日"}, {hour_, "时"}, {minute_, "分"}};
@@ -223,6 +227,13 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     form->addWidget(new QLabel(QStringLiteral("五行："), page), row, 0);
     form->addWidget(autoMatch_, row, 1, 1, 4);
     ++row;
+    elders_ = new QLineEdit(page);
+    elders_->setObjectName(QStringLiteral("长辈姓名"));
+    elders_->setPlaceholderText(QStringLiteral("如：张国强，李秀英（生成时避开长辈名中的字与同音字）"));
+    elders_->setToolTip(QStringLiteral("几位长辈的姓名，用逗号或顿号隔开；名字用了其中名字的字或同音字时不列出"));
+    form->addWidget(new QLabel(QStringLiteral("长辈姓名："), page), row, 0);
+    form->addWidget(elders_, row, 1, 1, 4);
+    ++row;
     form->setColumnStretch(4, 1);
     outer->addLayout(form);
 
@@ -239,8 +250,9 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     }
     boxes->addStretch();
     eg->addLayout(boxes, 0, 1);
-    eg->addWidget(new QLabel(QStringLiteral("(一般不需人工设定，通常情况下可直接勾选  【自动匹配喜用神】)"), elementGroup_),
-                  1, 1);
+    eg->addWidget(
+        new QLabel(QStringLiteral("(一般不需人工设定，通常情况下可直接勾选  【自动匹配喜用神】)"), elementGroup_), 1,
+        1);
     eg->addWidget(new QLabel(QStringLiteral("(姓氏对应五行，自动勾选，不可选择)"), elementGroup_), 2, 1);
     elementGroup_->hide();
     outer->addWidget(elementGroup_);
@@ -333,6 +345,9 @@ app::BabyProfile BabyPage::profile() const {
     p.birthCity = gbkOf(city_->currentText());
     p.longitude = gbkOf(longitude_->text());
     p.hourUnknown = hourUnknown_->isChecked();
+    p.elders = gbkOf(elders_->text());
+    if (auto *any = window_.findChild<QCheckBox *>(QStringLiteral("保留性别倾向相反的名字")))
+        p.anySexLean = any->isChecked();
     return p;
 }
 
@@ -367,6 +382,9 @@ void BabyPage::setProfile(const app::BabyProfile &p) {
     onProvinceChosen();
     city_->setCurrentIndex(city_->findText(gbkText(p.birthCity)));
     longitude_->setText(gbkText(p.longitude));
+    elders_->setText(gbkText(p.elders));
+    if (auto *any = window_.findChild<QCheckBox *>(QStringLiteral("保留性别倾向相反的名字")))
+        any->setChecked(p.anySexLean);
     onMomentOptionsChanged();
 }
 
@@ -493,6 +511,7 @@ bool BabyPage::save() {
     std::filesystem::create_directories(folder, ec);
     app::writeProfile(ini, p);
     app::writeMomentOptions(ini, p);
+    app::writeNamingOptions(ini, p);
     if (!ini.save(file))
         QMessageBox::warning(parent, QStringLiteral("提示"),
                              QStringLiteral("无法写入设置文件：%1").arg(QString::fromStdString(file.string())));
@@ -511,7 +530,7 @@ void BabyPage::copyToOtherPages(const app::BabyProfile &p) {
         if (auto *box = window_.findChild<QLineEdit *>(QString::fromUtf8(name)))
             box->setText(s);
     const std::pair<const char *, QComboBox *> copies[] = {
-        {"组合框生辰八字年", year_},  {"组合框生辰八字月", month_}, {"组合框生辰八字日", day_},
+        {"组合框生辰八字年", year_},  {"组合框生辰八字月", month_},  {"组合框生辰八字日", day_},
         {"组合框生辰八字时", hour_},  {"组合框生辰八字分", minute_}, {"组合框名字评分年", year_},
         {"组合框名字评分月", month_}, {"组合框名字评分日", day_},
     };
@@ -524,7 +543,7 @@ void BabyPage::restore(const std::filesystem::path &dataFolder) {
     auto ini = app::IniFile::load(dataFolder / app::kSettingsFile);
     if (!ini)
         return;
-    setProfile(app::readMomentOptions(*ini, app::readProfile(*ini, profile())));
+    setProfile(app::readNamingOptions(*ini, app::readMomentOptions(*ini, app::readProfile(*ini, profile()))));
     copyToOtherPages(profile());
 }
 
