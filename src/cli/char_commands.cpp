@@ -55,7 +55,8 @@ int charOne(const std::string &utf8Text, bool json, Context &ctx) {
                    ", \"strokes\": " + std::to_string(strokes) + ", \"kangxi\": " + std::to_string(kangxi) +
                    ", \"element\": " + jsonString(num::elementOf(piece)) +
                    ", \"traditional\": " + jsonString(num::traditionalForm(piece)) +
-                   ", \"规范字级\": " + (level.empty() ? std::string("null") : jsonString(level)) + ", \"readings\": [";
+                   ", \"规范字级\": " + (level.empty() ? std::string("null") : jsonString(level)) +
+                   ", \"readings\": [";
             bool firstReading = true;
             for (size_t at = 0; at < readings.size();) {
                 size_t comma = readings.find(',', at);
@@ -65,10 +66,9 @@ int charOne(const std::string &utf8Text, bool json, Context &ctx) {
                 firstReading = false;
                 at = comma + 1;
             }
-            out +=
-                "], \"nameReading\": " + (nameReading.empty() ? std::string("null") : jsonString(nameReading)) +
-                ", \"surnameReading\": " + (surnameReading.empty() ? std::string("null") : jsonString(surnameReading)) +
-                "}";
+            out += "], \"nameReading\": " + (nameReading.empty() ? std::string("null") : jsonString(nameReading)) +
+                   ", \"surnameReading\": " +
+                   (surnameReading.empty() ? std::string("null") : jsonString(surnameReading)) + "}";
         } else {
             out += ch + "\t" + pinyin + "\t" + std::to_string(strokes) + "\t" + std::to_string(kangxi) + "\t" +
                    element + "\t" + traditional + "\t" + (level.empty() ? "未收录" : utf8(level)) + "\t读音 " +
@@ -171,8 +171,7 @@ int cmdScore(const Args &args, Context &ctx) {
 }
 
 const bool registered =
-    registerCommand({"char", "char 汉字|- [--json]    每个字的拼音、笔画、康熙笔画、五行、繁体、字级、读音与名字读音",
-                     cmdChar, "--json"}) &&
+    registerCommand({"char", "char 汉字|- [--json]    每个字的拼音、笔画、康熙笔画、五行、繁体、字级、读音与名字读音", cmdChar, "--json"}) &&
     registerCommand({"score", "score 姓名|- [--surname 姓] [--db 文件] [--json]  五格、三才与评分", cmdScore,
                      "--surname= --db= --json"});
 

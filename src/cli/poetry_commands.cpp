@@ -167,7 +167,8 @@ const bool registered =
                      "--title= --poet= --db= --help"}) &&
     registerCommand({"verse-names",
                      "verse-names --surname 姓 --sex 男|女 [--collection 诗经|楚辞|唐诗|宋词|全部] [...]  诗句取名",
-                     cmdVerseNames, "--surname= --sex= --collection= --floor= --count= --seed= --json --db= --help"});
+                     cmdVerseNames,
+                     "--surname= --sex= --collection= --floor= --count= --seed= --json --db= --help"});
 
 } // namespace
 } // namespace divuza::cli

@@ -10,9 +10,7 @@ namespace {
 const char *const kElements[kElementCount] = {"金", "木", "水", "火", "土"};
 const char *const kElementKeys[kElementCount] = {"金", "木", "水", "火", "土"};
 
-const char *yesNo(bool b) {
-    return b ? "是" : "否";
-}
+const char *yesNo(bool b) { return b ? "是" : "否"; }
 
 bool isOneChineseCharacter(std::string_view s) {
     return s.size() == 2 && static_cast<unsigned char>(s[0]) >= 0x81;
@@ -50,9 +48,7 @@ std::string nameLengthText(int characters) {
     return {};
 }
 
-std::string elementName(int index) {
-    return index >= 0 && index < kElementCount ? kElements[index] : "";
-}
+std::string elementName(int index) { return index >= 0 && index < kElementCount ? kElements[index] : ""; }
 
 int elementIndex(std::string_view element) {
     for (int i = 0; i < kElementCount; ++i)
@@ -117,9 +113,7 @@ void applyAutoMatch(BabyProfile &p, std::string_view favourable) {
     }
 }
 
-std::string savedSurname(const IniFile &ini) {
-    return ini.value(kSettingsSection, "姓氏");
-}
+std::string savedSurname(const IniFile &ini) { return ini.value(kSettingsSection, "姓氏"); }
 
 void writeProfile(IniFile &ini, const BabyProfile &p) {
     const char *sec = kSettingsSection;

@@ -16,12 +16,12 @@ inline constexpr int kElementCount = 5;
 struct BabyProfile {
     std::string surname;
     bool male = true;
-    std::string nameLength; ///< "二字", "三字" or "四字"
+    std::string nameLength;        ///< "二字", "三字" or "四字"
     std::string year, month, day, hour, minute;
     bool fixedOn = false;
-    std::string fixedPosition; ///< "2", "3" or "4"
+    std::string fixedPosition;     ///< "2", "3" or "4"
     std::string fixedCharacter;
-    std::array<bool, kElementCount> elements{}; ///< ticked
+    std::array<bool, kElementCount> elements{};       ///< ticked
     std::array<bool, kElementCount> elementEnabled{true, true, true, true, true};
     bool autoMatch = false;
     bool lateHourNextDay = false; ///< 23 o'clock counts as the next day's 子 hour

@@ -174,8 +174,8 @@ bool scoreAndStore(db::Database &db, const NameCandidate &c) {
         return false;
     return db.exec("INSERT INTO 生成名字(名字,姓氏,模式,汉字拼音,汉字五行,汉字笔画,康熙笔画,五格,评分) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {TextRef{c.fullName}, TextRef{c.surname}, TextRef{c.mode}, TextRef{c.pinyin}, TextRef{c.elements},
-                    TextRef{c.strokes}, TextRef{c.kangxiStrokes}, TextRef{c.grids}, c.score});
+                   {TextRef{c.fullName}, TextRef{c.surname}, TextRef{c.mode}, TextRef{c.pinyin},
+                    TextRef{c.elements}, TextRef{c.strokes}, TextRef{c.kangxiStrokes}, TextRef{c.grids}, c.score});
 }
 
 std::vector<std::string> combinationCharacters(std::string_view text) {

@@ -5,13 +5,13 @@
 #include "app/program_state.h"
 #include "db/database.h"
 #include "lists/name_rows.h"
-#include "tools/surname_origin.h"
 #include "ui/lists/filter_buttons.h"
-#include "ui/lists/name_actions.h"
-#include "ui/lists/name_list.h"
 #include "ui/shell/baby_page.h"
 #include "ui/shell/main_window.h"
+#include "ui/lists/name_actions.h"
+#include "ui/lists/name_list.h"
 #include "ui/tools/naming_windows.h"
+#include "tools/surname_origin.h"
 #include "ui/widgets/text.h"
 
 #include <QApplication>
@@ -677,9 +677,8 @@ void GenerationPages::startCombination() {
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    QMessageBox::warning(
-                        &window_, QStringLiteral("特别提示"),
-                        QStringLiteral("部分名字未能存入数据库（数据库无法写入或正被其他程序使用）。"));
+                    QMessageBox::warning(&window_, QStringLiteral("特别提示"),
+                                         QStringLiteral("部分名字未能存入数据库（数据库无法写入或正被其他程序使用）。"));
                 },
                 Qt::QueuedConnection);
         workerDone_ = true;

@@ -3,6 +3,7 @@
 #include "app/program_state.h"
 #include "lists/name_rows.h"
 #include "ui/lists/filter_buttons.h"
+#include "ui/shell/main_window.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_list.h"
 #include "ui/shell/main_window.h"

@@ -45,13 +45,9 @@ QStringList numbered(int from, int to, int width) {
     return l;
 }
 
-QString gbkText(const std::string &gbk) {
-    return fromGbk(gbk);
-}
+QString gbkText(const std::string &gbk) { return fromGbk(gbk); }
 
-std::string gbkOf(const QString &s) {
-    return toGbk(s).value_or(std::string());
-}
+std::string gbkOf(const QString &s) { return toGbk(s).value_or(std::string()); }
 
 void selectIfPresent(QComboBox *c, const std::string &gbk) {
     const int i = c->findText(fromGbk(gbk));
@@ -129,25 +125,25 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     ++row;
 
     form->addWidget(new QLabel(QStringLiteral("名字总长："), page), row, 0);
-    length_ =
-        makeList(page, QStringLiteral("组合框设置名字个数"),
-                 {QStringLiteral("二字"), QStringLiteral("三字"), QStringLiteral("四字")}, QStringLiteral("三字"));
+    length_ = makeList(page, QStringLiteral("组合框设置名字个数"), {QStringLiteral("二字"), QStringLiteral("三字"),
+                                                                    QStringLiteral("四字")},
+                       QStringLiteral("三字"));
     form->addWidget(length_, row, 1);
     form->addWidget(new QLabel(QStringLiteral("（含姓氏）"), page), row, 2, 1, 3);
     ++row;
 
     form->addWidget(new QLabel(QStringLiteral("出生时间："), page), row, 0);
     auto *dateRow = new QHBoxLayout();
-    birthKind_ =
-        makeList(page, QStringLiteral("组合框出生日1"),
-                 {QStringLiteral("生日"), QStringLiteral("预产期"), QStringLiteral("未知")}, QStringLiteral("生日"));
+    birthKind_ = makeList(page, QStringLiteral("组合框出生日1"),
+                          {QStringLiteral("生日"), QStringLiteral("预产期"), QStringLiteral("未知")},
+                          QStringLiteral("生日"));
     year_ = makeList(page, QStringLiteral("组合框年1"), numbered(1900, 2100, 4), QStringLiteral("2014"));
     month_ = makeList(page, QStringLiteral("组合框月1"), numbered(1, 12, 2), QStringLiteral("01"));
     day_ = makeList(page, QStringLiteral("组合框日1"), numbered(1, 31, 2), QStringLiteral("01"));
-    hour_ =
-        makeList(page, QStringLiteral("组合框时1"), numbered(1, 23, 2) << QStringLiteral("00"), QStringLiteral("01"));
-    minute_ =
-        makeList(page, QStringLiteral("组合框分1"), numbered(1, 59, 2) << QStringLiteral("00"), QStringLiteral("01"));
+    hour_ = makeList(page, QStringLiteral("组合框时1"), numbered(1, 23, 2) << QStringLiteral("00"),
+                     QStringLiteral("01"));
+    minute_ = makeList(page, QStringLiteral("组合框分1"), numbered(1, 59, 2) << QStringLiteral("00"),
+                       QStringLiteral("01"));
     dateRow->addWidget(birthKind_);
     const std::pair<QComboBox *, const char *> parts[] = {
         {year_, "年"}, {month_, "月"}, {day_, "日"}, {hour_, "时"}, {minute_, "分"}};
@@ -250,9 +246,8 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     }
     boxes->addStretch();
     eg->addLayout(boxes, 0, 1);
-    eg->addWidget(
-        new QLabel(QStringLiteral("(一般不需人工设定，通常情况下可直接勾选  【自动匹配喜用神】)"), elementGroup_), 1,
-        1);
+    eg->addWidget(new QLabel(QStringLiteral("(一般不需人工设定，通常情况下可直接勾选  【自动匹配喜用神】)"), elementGroup_),
+                  1, 1);
     eg->addWidget(new QLabel(QStringLiteral("(姓氏对应五行，自动勾选，不可选择)"), elementGroup_), 2, 1);
     elementGroup_->hide();
     outer->addWidget(elementGroup_);
@@ -530,7 +525,7 @@ void BabyPage::copyToOtherPages(const app::BabyProfile &p) {
         if (auto *box = window_.findChild<QLineEdit *>(QString::fromUtf8(name)))
             box->setText(s);
     const std::pair<const char *, QComboBox *> copies[] = {
-        {"组合框生辰八字年", year_},  {"组合框生辰八字月", month_},  {"组合框生辰八字日", day_},
+        {"组合框生辰八字年", year_},  {"组合框生辰八字月", month_}, {"组合框生辰八字日", day_},
         {"组合框生辰八字时", hour_},  {"组合框生辰八字分", minute_}, {"组合框名字评分年", year_},
         {"组合框名字评分月", month_}, {"组合框名字评分日", day_},
     };
