@@ -1,8 +1,10 @@
 // The comparison window opened from the favourites with the chosen names, and the name card.
 #include "card/name_card.h"
+#include "generation/engine.h"
 #include "ui/lists/compare_window.h"
 #include "ui/lists/favourites_window.h"
 #include "ui/lists/name_actions.h"
+#include "ui/lists/name_attributes_window.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -71,6 +74,23 @@ private slots:
         QCOMPARE(cmp->names().size(), CompareWindow::kMaxNames);
         const QString pdf = home_.filePath(QStringLiteral("cmp.pdf"));
         QVERIFY(cmp->exportPdf(pdf));
+        if (const QString dir = qEnvironmentVariable("DIVUZA_SCREENSHOTS"); !dir.isEmpty()) {
+            QTest::qWait(100);
+            cmp->grab().save(dir + QStringLiteral("/compare.png"));
+            cmp->exportPdf(dir + QStringLiteral("/compare.pdf"));
+            actions->showReport(QStringLiteral("王浩然"));
+            QTest::qWait(100);
+            if (QWidget *report = w.findChild<QWidget *>(QStringLiteral("名字评分")))
+                report->grab().save(dir + QStringLiteral("/report.png"));
+            for (const char *n : {"王子轩", "王若汐", "王一诺", "王思远"})
+                generation::scoreAndStore(*w.database(), generation::scoreName(toGbk(QString::fromUtf8(n)).value(),
+                                                                               toGbk(QStringLiteral("王")).value(),
+                                                                               generation::Mode::Classic));
+            NameAttributesWindow *attributes = actions->openNameAttributes();
+            QTRY_VERIFY(!attributes->filling());
+            attributes->list()->horizontalScrollBar()->setValue(attributes->list()->horizontalScrollBar()->maximum());
+            attributes->grab().save(dir + QStringLiteral("/attributes.png"));
+        }
     }
 
     void cardHasItsSizeAndTheNameDrawn() {
