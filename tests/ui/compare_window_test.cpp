@@ -5,6 +5,7 @@
 #include "ui/lists/favourites_window.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_attributes_window.h"
+#include "ui/lists/name_list.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
