@@ -35,8 +35,8 @@ std::string jsonLine(const quality::NameQuality &q, const profile::NameProfile &
     for (const auto &n : q.notes)
         notes += (notes.empty() ? "" : ", ") + jsonString(n);
     return "{\"name\": " + jsonString(q.fullName) + ", \"surname\": " + jsonString(q.surname) +
-           ", \"pinyin\": " + jsonString(q.pinyin) + ", " + qualityJsonFields(q) + ", \"字级\": [" + levels +
-           "], \"不宜用字\": [" + unsuitable + "], \"提示\": [" + notes + "], " + profileJsonFields(p) + "}\n";
+           ", \"pinyin\": " + jsonString(q.pinyin) + ", " + profileJsonFields(p) + ", " + qualityJsonFields(q) + ", \"字级\": [" + levels +
+           "], \"不宜用字\": [" + unsuitable + "], \"提示\": [" + notes + "]}\n";
 }
 
 std::string textReport(const quality::NameQuality &q, const profile::NameProfile &p) {
