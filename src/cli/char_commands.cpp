@@ -1,5 +1,6 @@
 // divuza-cli char TEXT: the data of each character; divuza-cli score NAME: the numerology of a name.
 #include "cli/commands.h"
+#include "cli/profile_json.h"
 #include "cli/quality_json.h"
 
 #include "db/database.h"
@@ -132,7 +133,8 @@ int scoreOne(db::Database &db, const std::vector<std::string> &listed, const std
               ", \"kangxi\": " + jsonString(kangxi) + ", \"grids\": [" + gridsJson + "], \"luck\": [" + luckJson +
               "], \"sancai\": " + jsonString(sancai) + ", \"sancaiClass\": " + jsonString(sancaiClass) +
               ", \"score\": " + (score ? std::to_string(*score) : std::string("null")) + ", " +
-              qualityJsonFields(quality::checkName(*name, surname)) + "}\n";
+              qualityJsonFields(quality::checkName(*name, surname)) + ", " +
+              profileJsonFields(profile::profileOf(*name, surname, {}, &db)) + "}\n";
     } else {
         out = "名字\t" + gbkToUtf8(*name) + "\n姓氏\t" + gbkToUtf8(surname) + "\n拼音\t" + pinyin + "\n五行\t" +
               elements + "\n笔画\t" + strokes + "\n康熙笔画\t" + kangxi + "\n五格\t" + num::fiveGridText(grids) +

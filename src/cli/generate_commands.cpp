@@ -4,12 +4,14 @@
 #include "app/program_state.h"
 #include "calendar/birth_chart.h"
 #include "cli/commands.h"
+#include "cli/profile_json.h"
 #include "db/database.h"
 #include "generation/engine.h"
 #include "numerology/characters.h"
 #include "numerology/pools.h"
 #include "quality/name_quality.h"
 #include "text/gbk_text.h"
+#include "tools/surname_origin.h"
 
 #include <cstdlib>
 #include <optional>
@@ -120,7 +122,8 @@ int cmdGenerate(const Args &args, Context &ctx) {
     const char *usage = "用法: divuza-cli generate --surname 姓 --sex 男|女 --length 2|3|4 --mode 经典|高分|明星 "
                         "[--fixed 字 --position 2|3|4] [--elements 金木…] [--auto-favourable \"YYYY-MM-DD HH\"] "
                         "[--attempts N] [--seed N] [--tone-pattern 平仄…]… [--no-bad-homophones] "
-                        "[--common-chars-only] [--no-quality-filter] [--json] [--db 路径]\n";
+                        "[--common-chars-only] [--no-quality-filter] [--avoid 长辈姓名,…] [--any-sex-lean] [--json] "
+                        "[--db 路径]\n";
     auto surname = nameArgument(ctx, optionValue(args, "--surname"));
     auto fixed = gbkArgument(ctx, optionValue(args, "--fixed"));
     auto elements = gbkArgument(ctx, optionValue(args, "--elements"));
@@ -221,6 +224,11 @@ int cmdGenerate(const Args &args, Context &ctx) {
     options.quality.commonCharsOnly = hasFlag(args, "--common-chars-only");
     // Names that sound like a bad word or hold an unsuitable character stay out unless asked for.
     options.quality.noFaults = !hasFlag(args, "--no-quality-filter");
+    options.anySexLean = hasFlag(args, "--any-sex-lean");
+    const auto elders = avoidOption(args, ctx, tools::listedSurnames(*db));
+    if (!elders)
+        return 2;
+    options.elders = *elders;
     const long attempts = attemptsGiven ? *attemptsGiven : (mode == Mode::Classic ? 5000 : 2000);
     // A settings error shows at the first attempt, before anything is printed or stored.
     std::optional<generation::AttemptResult> first;
@@ -260,6 +268,9 @@ int cmdCombine(const Args &args, Context &ctx) {
     auto db = openDatabase(args, ctx);
     if (!db)
         return 1;
+    const auto elders = avoidOption(args, ctx, tools::listedSurnames(*db));
+    if (!elders)
+        return 2;
     // The names are scored and stored as they are paired, never held all at once.
     const std::string s = text::withoutSpaces(*surname);
     BatchStore store(*db, ctx, hasFlag(args, "--json"));
@@ -267,6 +278,7 @@ int cmdCombine(const Args &args, Context &ctx) {
     for (const auto &a : characters)
         for (const auto &b : characters)
             if ((!filter || !quality::hasFault(s + a + b, s)) &&
+                generation::passesProfileOptions(a + b, true, true, *elders) &&
                 !store.add(generation::scoreName(s + a + b, *surname, Mode::Combination))) {
                 store.finish();
                 return 1;
@@ -304,10 +316,12 @@ const bool registered =
          "generate --surname 姓 --sex 男|女 --length 2|3|4 --mode 经典|高分|明星 [...]  生成名字并存入数据库",
          cmdGenerate,
          "--surname= --sex= --length= --mode= --fixed= --position= --elements= --auto-favourable= "
-         "--attempts= --seed= --tone-pattern= --no-bad-homophones --common-chars-only --no-quality-filter --json "
-         "--db="}) &&
-    registerCommand({"combine", "combine --surname 姓 --chars 文字 [--no-quality-filter] [--json]   组合模式取名",
-                     cmdCombine, "--surname= --chars= --no-quality-filter --json --db="}) &&
+         "--attempts= --seed= --tone-pattern= --no-bad-homophones --common-chars-only --no-quality-filter --avoid= "
+         "--any-sex-lean --json --db="}) &&
+    registerCommand(
+        {"combine",
+         "combine --surname 姓 --chars 文字 [--no-quality-filter] [--avoid 长辈姓名] [--json]   组合模式取名",
+         cmdCombine, "--surname= --chars= --no-quality-filter --avoid= --json --db="}) &&
     registerCommand({"pool", "pool boys|girls|star-boys|star-girls [--json]   列出取名字库的字", cmdPool, "--json"});
 
 } // namespace

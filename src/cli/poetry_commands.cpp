@@ -2,6 +2,7 @@
 // lines, and names drawn from single verse lines.
 #include "app/program_state.h"
 #include "cli/commands.h"
+#include "cli/profile_json.h"
 #include "db/database.h"
 #include "generation/poetry.h"
 #include "numerology/characters.h"
@@ -38,8 +39,8 @@ std::optional<long> number(const std::string &text) {
 }
 
 int cmdPoetry(const Args &args, Context &ctx) {
-    const char *usage =
-        "用法: divuza-cli poetry --surname 姓 --chars 文字 [--no-quality-filter] [--db 路径] [--json]\n";
+    const char *usage = "用法: divuza-cli poetry --surname 姓 --chars 文字 [--no-quality-filter] [--avoid 长辈姓名,…] "
+                        "[--db 路径] [--json]\n";
     if (wantsHelp(args, ctx, usage))
         return 0;
     auto surname = nameArgument(ctx, optionValue(args, "--surname"));
@@ -58,6 +59,9 @@ int cmdPoetry(const Args &args, Context &ctx) {
     auto db = openDatabase(args, ctx);
     if (!db)
         return 1;
+    const auto elders = avoidOption(args, ctx);
+    if (!elders)
+        return 2;
     // Names are made, stored and printed a batch at a time: a committed batch is shown, a failed one never.
     RowPrinter printer(ctx, hasFlag(args, "--json"));
     std::atomic<bool> cancel{false};
@@ -69,7 +73,10 @@ int cmdPoetry(const Args &args, Context &ctx) {
             for (const auto &row : batch)
                 printer.print(row);
         },
-        [&](const std::string &name) { return qualityFilter && quality::hasFault(name, bareSurname); });
+        [&](const std::string &name) {
+            return (qualityFilter && quality::hasFault(name, bareSurname)) ||
+                   !generation::passesProfileOptions(profile::givenNameOf(name, *surname), true, true, *elders);
+        });
     printer.finish();
     if (!run.error.empty()) {
         std::fprintf(ctx.err, "%s\n", utf8(run.error).c_str());
@@ -167,8 +174,10 @@ int cmdVerseNames(const Args &args, Context &ctx) {
 }
 
 const bool registered =
-    registerCommand({"poetry", "poetry --surname 姓 --chars 文字 [--json]   诗词模式: 所选汉字两两组合成名", cmdPoetry,
-                     "--surname= --chars= --no-quality-filter --json --db= --help"}) &&
+    registerCommand({"poetry",
+                     "poetry --surname 姓 --chars 文字 [--no-quality-filter] [--avoid 长辈姓名] [--json]   "
+                     "诗词模式: 所选汉字两两组合成名",
+                     cmdPoetry, "--surname= --chars= --no-quality-filter --avoid= --json --db= --help"}) &&
     registerCommand({"poem-lines", "poem-lines --title 诗名 [--poet 诗人]   诗词按句拆开后的选字行", cmdPoemLines,
                      "--title= --poet= --db= --help"}) &&
     registerCommand({"verse-names",

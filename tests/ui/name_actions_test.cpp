@@ -295,7 +295,7 @@ private slots:
         QStringList items;
         for (QAction *a : menu->actions())
             items << a->text();
-        QCOMPARE(items, (QStringList{"名字评分", "复制此名", "加入自选", "查看自选", "so搜同名"}));
+        QCOMPARE(items, (QStringList{"名字评分", "复制此名", "加入自选", "查看自选", "so搜同名", "加入对比"}));
         QCOMPARE(withMessages([&] { menu->actions()[1]->trigger(); }), QStringList{QStringLiteral("复制成功")});
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("李明星"));
 

@@ -175,6 +175,17 @@ BabyProfile readMomentOptions(const IniFile &ini, BabyProfile p) {
     return p;
 }
 
+void writeNamingOptions(IniFile &ini, const BabyProfile &p) {
+    ini.set(kSettingsSection, "长辈姓名", p.elders);
+    ini.set(kSettingsSection, "保留性别倾向相反的名字", yesNo(p.anySexLean));
+}
+
+BabyProfile readNamingOptions(const IniFile &ini, BabyProfile p) {
+    p.elders = ini.value(kSettingsSection, "长辈姓名");
+    p.anySexLean = ini.value(kSettingsSection, "保留性别倾向相反的名字") == "是";
+    return p;
+}
+
 std::optional<double> longitudeOf(const std::string &text) {
     const std::string t = text::withoutSpaces(text);
     if (t.empty())

@@ -31,6 +31,9 @@ struct BabyProfile {
     std::string birthProvince, birthCity;
     std::string longitude;    ///< degrees east as typed or taken from the city
     bool hourUnknown = false; ///< three pillars only
+    // Naming options (keys of their own after the birth-moment ones).
+    std::string elders;      ///< the elders' names as typed in "长辈姓名"
+    bool anySexLean = false; ///< generation keeps names leaning to the other sex
 
     /// The built-in values of the page.
     static BabyProfile defaults();
@@ -84,6 +87,10 @@ bool readQualityFilter(const IniFile &ini);
 void writeQualityFilter(IniFile &ini, bool on);
 /// Restores those keys; a file without them keeps the built-in options (summer time on).
 BabyProfile readMomentOptions(const IniFile &ini, BabyProfile current);
+/// Writes the naming options: 长辈姓名 and 保留性别倾向相反的名字.
+void writeNamingOptions(IniFile &ini, const BabyProfile &p);
+/// Restores them; a file without them keeps no elders and the sex filter on.
+BabyProfile readNamingOptions(const IniFile &ini, BabyProfile current);
 /// The longitude text as degrees east, when it is a number from 70 to 140.
 std::optional<double> longitudeOf(const std::string &text);
 

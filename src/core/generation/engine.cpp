@@ -154,8 +154,25 @@ AttemptResult generateAttempt(const RunShape &shape, const AttemptOptions &o, st
             return result;
     if (!quality::passesQualityOptions(o.quality, fullName, surname))
         return result;
+    // A fixed character is the parents' own choice: only the drawn ones decide the sex lean.
+    std::string drawn;
+    for (const std::string &g : s.given)
+        drawn += g;
+    if (const std::string fixed = text::withoutSpaces(o.fixedCharacter); o.fixedOn && !fixed.empty())
+        if (const size_t at = drawn.find(fixed); at != std::string::npos && at % 2 == 0)
+            drawn.erase(at, fixed.size());
+    if (!passesProfileOptions(drawn, shape.male, o.anySexLean, {}) ||
+        !passesProfileOptions(profile::givenNameOf(fullName, surname), shape.male, true, o.elders))
+        return result;
     result.candidate = scoreName(fullName, surname, o.mode);
     return result;
+}
+
+bool passesProfileOptions(std::string_view givenName, bool male, bool anySexLean,
+                          const std::vector<profile::Elder> &elders) {
+    if (!anySexLean && !profile::suitsSex(profile::sexLean(givenName), male))
+        return false;
+    return elders.empty() || profile::avoidanceHits(givenName, elders).empty();
 }
 
 bool scoreAndStore(db::Database &db, const NameCandidate &c) {

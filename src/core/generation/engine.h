@@ -4,6 +4,7 @@
 // the element boxes, and store a new name once. The run loop around it lives in the window and
 // in the command line; nothing here knows about either. Texts are GBK.
 #include "app/baby_profile.h"
+#include "profile/name_profile.h"
 #include "quality/name_quality.h"
 
 #include <optional>
@@ -37,7 +38,14 @@ struct AttemptOptions {
     std::string fixedCharacter;
     std::array<bool, app::kElementCount> elements{}; ///< ticked boxes, disabled ones included
     quality::QualityOptions quality;                 ///< tone patterns, homophones, common characters (all off)
+    bool anySexLean = false;                         ///< keep names that lean to the other sex
+    std::vector<profile::Elder> elders;              ///< names repeating an elder's character or syllable are dropped
 };
+
+/// False when a given name leans to the other sex than the run's (unless `anySexLean`) or repeats
+/// an elder's character or syllable.
+bool passesProfileOptions(std::string_view givenName, bool male, bool anySexLean,
+                          const std::vector<profile::Elder> &elders);
 
 /// One generated name, formed as a row of "生成名字".
 struct NameCandidate {

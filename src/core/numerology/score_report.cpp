@@ -206,6 +206,31 @@ std::string verdictFor(const ScoreReportData &d) {
     return verdictOf(d.score.value_or(0));
 }
 
+/// The block "名字寓意": each character's 字义 and 寓意, the name's line, its sex lean, popularity and verse.
+std::string meaningBlock(const ScoreReportData &d) {
+    const profile::NameProfile &p = d.profile;
+    std::string s = kSpacer;
+    s += kTableOpen;
+    s += "<tr>";
+    s += kCellOpen;
+    s += "<font class=\"fontcolor1\">名字寓意</font>　" + grey(profile::sexLeanName(p.lean), "#808080");
+    if (p.popular)
+        s += "　<font color=\"#c06000\">" + profile::popularityText(*p.popular) + "</font>";
+    s += "<br>\r\n";
+    for (const auto &m : p.meanings) {
+        s += "<b>" + m.character + "</b>　" + m.sense;
+        if (!m.meaning.empty())
+            s += "<br>\r\n　　" + m.meaning;
+        s += "<br>\r\n";
+    }
+    if (!p.meaningLine.empty())
+        s += grey("合起来：", "#808080") + p.meaningLine + "<br>\r\n";
+    if (p.source)
+        s += grey("出处：", "#808080") + profile::verseSourceText(*p.source) + "<br>\r\n";
+    s += "</td></tr>\r\n</table>\r\n";
+    return s;
+}
+
 const char *const kNote =
     "<table width=\"96%\" align=\"center\" border=\"0\" cellspacing=\"0\" cellpadding=\"6\"><tr>"
     "<td style=\"font-size: 12px; color: #808080;\">"
@@ -259,6 +284,7 @@ std::optional<ScoreReportData> collectScoreReport(db::Database *db, std::string_
     }
     d.quality = quality::checkName(d.fullName, d.surname);
     d.deductions = scoreDeductions(d.fullName, d.surname);
+    d.profile = profile::profileOf(d.fullName, d.surname, {}, db);
     if (db) {
         const auto read = [&](const std::optional<int> &n) {
             return n ? lookupNumberReading(*db, *n) : NumberReading{};
@@ -277,6 +303,7 @@ std::optional<ScoreReportData> collectScoreReport(db::Database *db, std::string_
 std::string fullReportHtml(const ScoreReportData &d) {
     std::string s = kPageHead;
     s += characterSection(d);
+    s += meaningBlock(d);
     s += kNote;
     s += gridBlocks(d, true);
     s += threeTalentBlock(d);
@@ -303,6 +330,7 @@ std::string fullReportHtml(const ScoreReportData &d) {
 std::string condensedReportHtml(const ScoreReportData &d) {
     std::string s = kPageHead;
     s += characterSection(d);
+    s += meaningBlock(d);
     s += kSpacer;
     s += kTableOpen;
     s += "<tr><td class=\"tdbgcolor\" bgcolor=\"#FDFBF2\" width=\"70%\">";

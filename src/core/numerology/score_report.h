@@ -3,6 +3,7 @@
 // "mzpfjj.htm" and the surname-origin page "xsqy.htm", GBK with charset gb2312. The pages are
 // built from the numerology, the rows of "N81" and "SC" and the surname-origin text.
 #include "numerology/grids.h"
+#include "profile/name_profile.h"
 #include "quality/name_quality.h"
 
 #include <filesystem>
@@ -45,6 +46,7 @@ struct ScoreReportData {
     std::string surnameOrigin;    ///< HTML fragment
     quality::NameQuality quality; ///< tone pattern, homophones, rare and unsuitable characters
     std::string deductions;       ///< scoreDeductions: why the score is what it is
+    profile::NameProfile profile; ///< meanings, sex lean, popularity, verse source
 };
 
 /// The verdict sentence of a score's band; a score of exactly 90, 80, 70 or 60 takes the higher band.

@@ -177,6 +177,27 @@ void GenerationPages::buildModePage() {
     qGrid->setColumnStretch(2, 1);
     layout->addWidget(quality);
 
+    // Names leaning to the other sex are left out unless the parents ask for them.
+    anySexLean_ =
+        new QCheckBox(QStringLiteral("保留性别倾向相反的名字（女孩也列偏男的名字，男孩也列偏女的名字）"), page);
+    anySexLean_->setObjectName(QStringLiteral("保留性别倾向相反的名字"));
+    {
+        const auto file = window_.startResult().dataFolder / app::kSettingsFile;
+        if (const auto ini = app::IniFile::load(file))
+            anySexLean_->setChecked(app::readNamingOptions(*ini, {}).anySexLean);
+    }
+    connect(anySexLean_, &QCheckBox::toggled, this, [this](bool on) {
+        const auto folder = window_.startResult().dataFolder;
+        app::IniFile ini = app::IniFile::load(folder / app::kSettingsFile).value_or(app::IniFile());
+        app::BabyProfile p = app::readNamingOptions(ini, {});
+        p.anySexLean = on;
+        app::writeNamingOptions(ini, p);
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        ini.save(folder / app::kSettingsFile);
+    });
+    layout->addWidget(anySexLean_);
+
     auto *row = new QHBoxLayout();
     auto *go = button(page, "按钮生成", "3、生成名字");
     go->setDefault(true);
@@ -497,6 +518,10 @@ void GenerationPages::run(Mode mode) {
     const app::BabyProfile p = window_.babyPage()->profile();
     const RunTexts t = runTexts(mode);
     shape_ = {p.nameLength, p.male, mode == Mode::Star};
+    {
+        db::Database *db = window_.database();
+        elders_ = profile::parseElders(p.elders, db ? tools::listedSurnames(*db) : std::vector<std::string>{});
+    }
     runMode_ = mode;
     count_ = t.attempts;
     done_ = 0;
@@ -523,6 +548,8 @@ generation::AttemptOptions GenerationPages::attemptOptions() const {
     o.fixedCharacter = p.fixedCharacter;
     o.elements = p.elements;
     o.quality = qualityOptions();
+    o.anySexLean = anySexLean_ && anySexLean_->isChecked();
+    o.elders = elders_;
     return o;
 }
 
@@ -633,7 +660,11 @@ void GenerationPages::startCombination() {
     const auto input = toGbkOrWarn(combinationInput_->text(), &window_, combinationInput_);
     if (!input)
         return;
-    const std::string surname = window_.babyPage()->profile().surname;
+    const app::BabyProfile baby = window_.babyPage()->profile();
+    const std::string surname = baby.surname;
+    db::Database *mainDb = window_.database();
+    auto elders =
+        profile::parseElders(baby.elders, mainDb ? tools::listedSurnames(*mainDb) : std::vector<std::string>{});
     auto characters = generation::combinationCharacters(*input);
     if (refuseTooManyCharacters(&window_, QStringLiteral("组合模式"), characters.size())) {
         combinationInput_->setFocus();
@@ -644,68 +675,73 @@ void GenerationPages::startCombination() {
     workerDone_ = false;
     const auto file = window_.startResult().databaseFile;
     const bool filter = qualityFilter_->isChecked();
-    worker_ = std::thread([this, characters = std::move(characters), surname, file, filter] {
-        std::lock_guard lock(app::programLock());
-        auto db = db::Database::open(file);
-        if (db) {
-            db->setBusyTimeout(10 * 60 * 1000);
-            db->tuneForBulkWork();
-        }
-        std::vector<generation::NameCandidate> batch;
-        bool storeFailed = !db;
-        auto hand = [&] {
-            if (db && !db->commit())
-                storeFailed = true;
-            // Batches coalesce while the window is busy: it takes all that arrived in one insert.
-            bool queue = false;
-            {
-                std::lock_guard hold(arrivedLock_);
-                arrived_.insert(arrived_.end(), std::make_move_iterator(batch.begin()),
-                                std::make_move_iterator(batch.end()));
-                queue = !std::exchange(handOverQueued_, true);
+    worker_ =
+        std::thread([this, characters = std::move(characters), surname, file, filter, elders = std::move(elders)] {
+            std::lock_guard lock(app::programLock());
+            auto db = db::Database::open(file);
+            if (db) {
+                db->setBusyTimeout(10 * 60 * 1000);
+                db->tuneForBulkWork();
             }
-            if (queue)
+            std::vector<generation::NameCandidate> batch;
+            bool storeFailed = !db;
+            auto hand = [&] {
+                if (db && !db->commit())
+                    storeFailed = true;
+                // Batches coalesce while the window is busy: it takes all that arrived in one insert.
+                bool queue = false;
+                {
+                    std::lock_guard hold(arrivedLock_);
+                    arrived_.insert(arrived_.end(), std::make_move_iterator(batch.begin()),
+                                    std::make_move_iterator(batch.end()));
+                    queue = !std::exchange(handOverQueued_, true);
+                }
+                if (queue)
+                    QMetaObject::invokeMethod(
+                        this, [this] { takeArrived(); }, Qt::QueuedConnection);
+                batch.clear();
+            };
+            // Short transactions: the window thread's own runs must never wait long for the file.
+            if (db)
+                db->begin();
+            const std::string s = text::withoutSpaces(surname);
+            // Pairs are scored and stored as they are made, never held all at once.
+            for (size_t i = 0; i < characters.size() * characters.size() && !workerStop_; ++i) {
+                const std::string given = characters[i / characters.size()] + characters[i % characters.size()];
+                // The parents chose these characters themselves: only the elders' names are avoided.
+                if (!generation::passesProfileOptions(given, true, true, elders))
+                    continue;
+                const std::string name = s + given;
+                if (filter && quality::hasFault(name, s))
+                    continue;
+                batch.push_back(generation::scoreName(name, surname, Mode::Combination));
+                if (db && !generation::scoreAndStore(*db, batch.back()) && db->lastStatementFailed())
+                    storeFailed = true;
+                if (batch.size() >= 200) {
+                    hand();
+                    if (db)
+                        db->begin();
+                }
+            }
+            hand();
+            if (storeFailed)
                 QMetaObject::invokeMethod(
-                    this, [this] { takeArrived(); }, Qt::QueuedConnection);
-            batch.clear();
-        };
-        // Short transactions: the window thread's own runs must never wait long for the file.
-        if (db)
-            db->begin();
-        const std::string s = text::withoutSpaces(surname);
-        // Pairs are scored and stored as they are made, never held all at once.
-        for (size_t i = 0; i < characters.size() * characters.size() && !workerStop_; ++i) {
-            const std::string name = s + characters[i / characters.size()] + characters[i % characters.size()];
-            if (filter && quality::hasFault(name, s))
-                continue;
-            batch.push_back(generation::scoreName(name, surname, Mode::Combination));
-            if (db && !generation::scoreAndStore(*db, batch.back()) && db->lastStatementFailed())
-                storeFailed = true;
-            if (batch.size() >= 200) {
-                hand();
-                if (db)
-                    db->begin();
-            }
-        }
-        hand();
-        if (storeFailed)
+                    this,
+                    [this] {
+                        QMessageBox::warning(
+                            &window_, QStringLiteral("特别提示"),
+                            QStringLiteral("部分名字未能存入数据库（数据库无法写入或正被其他程序使用）。"));
+                    },
+                    Qt::QueuedConnection);
+            workerDone_ = true;
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    QMessageBox::warning(
-                        &window_, QStringLiteral("特别提示"),
-                        QStringLiteral("部分名字未能存入数据库（数据库无法写入或正被其他程序使用）。"));
+                    combinationButton_->setEnabled(true);
+                    emit combinationFinished();
                 },
                 Qt::QueuedConnection);
-        workerDone_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                combinationButton_->setEnabled(true);
-                emit combinationFinished();
-            },
-            Qt::QueuedConnection);
-    });
+        });
 }
 
 void GenerationPages::takeArrived() {

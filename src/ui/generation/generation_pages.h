@@ -95,6 +95,8 @@ private:
     QLineEdit *combinationInput_ = nullptr;
     QLineEdit *tonePatterns_ = nullptr;
     QCheckBox *noBadHomophones_ = nullptr, *commonCharsOnly_ = nullptr, *qualityFilter_ = nullptr;
+    QCheckBox *anySexLean_ = nullptr;    ///< "保留性别倾向相反的名字", kept in the settings file
+    std::vector<profile::Elder> elders_; ///< the baby page's elders, read when a run starts
     QPushButton *combinationButton_ = nullptr;
     NameListView *classic_ = nullptr, *highScore_ = nullptr, *star_ = nullptr, *combination_ = nullptr;
     PoetryWindow *poetry_ = nullptr;

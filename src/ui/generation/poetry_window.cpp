@@ -2,10 +2,12 @@
 
 #include "app/program_state.h"
 #include "db/database.h"
+#include "generation/engine.h"
 #include "numerology/characters.h"
 #include "quality/name_quality.h"
 #include "text/gbk_text.h"
 #include "tools/poem_query.h"
+#include "tools/surname_origin.h"
 #include "ui/generation/generation_pages.h"
 #include "ui/lists/filter_buttons.h"
 #include "ui/lists/name_actions.h"
@@ -526,6 +528,10 @@ void PoetryWindow::generate() {
     // The generation page's "排除谐音不雅和不宜用字的名字" holds here too.
     const auto *filter = window_.findChild<QCheckBox *>(QStringLiteral("排除谐音不雅和不宜用字的名字"));
     const bool qualityFilter = !filter || filter->isChecked();
+    // Names repeating an elder's character or syllable are passed over too.
+    const app::BabyProfile baby = window_.babyPage()->profile();
+    auto elders = profile::parseElders(baby.elders, window_.database() ? tools::listedSurnames(*window_.database())
+                                                                       : std::vector<std::string>{});
     progress_->setRange(0, static_cast<int>(total));
     progress_->setValue(0);
     progress_->setFormat(QStringLiteral("%v / %m"));
@@ -534,55 +540,58 @@ void PoetryWindow::generate() {
     stopRun_ = false;
     pendingBatches_ = 0;
     const auto file = window_.startResult().databaseFile;
-    worker_ = std::thread(
-        [this, characters = std::move(characters), sources = std::move(sources), surname, file, total, qualityFilter] {
-            auto db = file.empty() ? std::nullopt : db::Database::open(file);
-            if (db)
-                db->setBusyTimeout(10 * 60 * 1000);
-            const std::string s = text::withoutSpaces(surname);
-            const size_t n = characters.size();
-            std::atomic<bool> neverCancelled{false};
-            size_t next = 0; // the next pair to make; names with a fault are passed over, not stored
-            // Pairs are made one batch at a time, so memory holds one batch however many characters are ticked.
-            while (next < total && !stopRun_) {
-                {
-                    std::unique_lock lock(pendingMutex_);
-                    pendingReady_.wait(lock, [this] { return stopRun_ || pendingBatches_ < kPoetryBatchesAhead; });
-                }
-                if (stopRun_)
-                    break;
-                std::vector<std::string> names;
-                std::vector<QString> src;
-                for (; next < total && names.size() < kPoetryBatch; ++next) {
-                    std::string name = s + characters[next / n] + characters[next % n];
-                    if (qualityFilter && quality::hasFault(name, s))
-                        continue;
-                    names.push_back(std::move(name));
-                    src.push_back(fromGbk(generation::pairSource(sources[next / n], sources[next % n])));
-                }
-                if (names.empty())
-                    continue;
-                const size_t done = next;
-                const size_t made = generation::runPoetryNames(
-                    db ? &*db : nullptr, surname, names, neverCancelled, kPoetryBatch,
-                    [this, &src, done](std::vector<generation::NameCandidate> &&batch, size_t) {
-                        if (batch.empty())
-                            return;
-                        {
-                            std::lock_guard lock(pendingMutex_);
-                            ++pendingBatches_;
-                        }
-                        QMetaObject::invokeMethod(
-                            this,
-                            [this, rows = std::move(batch), src = std::move(src), done] { showBatch(rows, src, done); },
-                            Qt::QueuedConnection);
-                    });
-                if (made < names.size())
-                    break; // the run ended itself part way (the database failed): never retry endlessly
+    worker_ = std::thread([this, characters = std::move(characters), sources = std::move(sources), surname, file, total,
+                           qualityFilter, elders = std::move(elders)] {
+        auto db = file.empty() ? std::nullopt : db::Database::open(file);
+        if (db)
+            db->setBusyTimeout(10 * 60 * 1000);
+        const std::string s = text::withoutSpaces(surname);
+        const size_t n = characters.size();
+        std::atomic<bool> neverCancelled{false};
+        size_t next = 0; // the next pair to make; names with a fault are passed over, not stored
+        // Pairs are made one batch at a time, so memory holds one batch however many characters are ticked.
+        while (next < total && !stopRun_) {
+            {
+                std::unique_lock lock(pendingMutex_);
+                pendingReady_.wait(lock, [this] { return stopRun_ || pendingBatches_ < kPoetryBatchesAhead; });
             }
-            workerDone_ = true;
-            QMetaObject::invokeMethod(this, &PoetryWindow::finishGeneration, Qt::QueuedConnection);
-        });
+            if (stopRun_)
+                break;
+            std::vector<std::string> names;
+            std::vector<QString> src;
+            for (; next < total && names.size() < kPoetryBatch; ++next) {
+                std::string name = s + characters[next / n] + characters[next % n];
+                if (qualityFilter && quality::hasFault(name, s))
+                    continue;
+                if (!elders.empty() &&
+                    !generation::passesProfileOptions(profile::givenNameOf(name, surname), true, true, elders))
+                    continue;
+                names.push_back(std::move(name));
+                src.push_back(fromGbk(generation::pairSource(sources[next / n], sources[next % n])));
+            }
+            if (names.empty())
+                continue;
+            const size_t done = next;
+            const size_t made = generation::runPoetryNames(
+                db ? &*db : nullptr, surname, names, neverCancelled, kPoetryBatch,
+                [this, &src, done](std::vector<generation::NameCandidate> &&batch, size_t) {
+                    if (batch.empty())
+                        return;
+                    {
+                        std::lock_guard lock(pendingMutex_);
+                        ++pendingBatches_;
+                    }
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, rows = std::move(batch), src = std::move(src), done] { showBatch(rows, src, done); },
+                        Qt::QueuedConnection);
+                });
+            if (made < names.size())
+                break; // the run ended itself part way (the database failed): never retry endlessly
+        }
+        workerDone_ = true;
+        QMetaObject::invokeMethod(this, &PoetryWindow::finishGeneration, Qt::QueuedConnection);
+    });
 }
 
 void PoetryWindow::showBatch(const std::vector<generation::NameCandidate> &rows, const std::vector<QString> &sources,

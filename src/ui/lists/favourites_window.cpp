@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "lists/favourites.h"
+#include "ui/lists/compare_window.h"
 #include "ui/lists/name_actions.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/html_view.h"
@@ -21,6 +22,13 @@
 
 namespace divuza::ui {
 
+namespace {
+// An entry is the name, "_" and its reading.
+QString entryNameOf(const QString &entry) {
+    return fromGbk(lists::entryName(toGbk(entry).value_or(std::string())));
+}
+} // namespace
+
 FavouritesWindow::FavouritesWindow(NameActions &actions, const std::filesystem::path &dataFolder, QWidget *parent)
     : QWidget(parent, Qt::Window), actions_(actions), folder_(dataFolder) {
     setObjectName(QStringLiteral("自选名字列表"));
@@ -39,11 +47,14 @@ FavouritesWindow::FavouritesWindow(NameActions &actions, const std::filesystem::
     QPushButton *reset = add("重设姓氏");
     QPushButton *preview = add("打印预览");
     QPushButton *print = add("打印");
+    QPushButton *compare = add("名字对比");
+    QPushButton *card = add("生成名片");
     row->addStretch();
     layout->addLayout(row);
     auto *split = new QSplitter(Qt::Horizontal, this);
     list_ = new QListWidget(split);
     list_->setObjectName(QStringLiteral("列表框自选"));
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection); // several names go to the comparison
     view_ = new QTextBrowser(split);
     view_->setObjectName(QStringLiteral("超文本浏览框自选"));
     view_->setOpenLinks(false);
@@ -59,6 +70,11 @@ FavouritesWindow::FavouritesWindow(NameActions &actions, const std::filesystem::
     QAction *deleteAll = menu_->addAction(QStringLiteral("删除本姓氏下所有自选名字"));
     connect(deleteOne_, &QAction::triggered, this, &FavouritesWindow::deleteSelected);
     connect(deleteAll, &QAction::triggered, this, &FavouritesWindow::deleteSurname);
+    QAction *toCompare = menu_->addAction(QStringLiteral("加入对比"));
+    connect(toCompare, &QAction::triggered, this, [this] {
+        for (const QString &n : chosenNames())
+            actions_.addToComparison(n);
+    });
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QListWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         if (QListWidgetItem *item = list_->itemAt(at))
@@ -73,7 +89,32 @@ FavouritesWindow::FavouritesWindow(NameActions &actions, const std::filesystem::
     connect(reset, &QPushButton::clicked, this, &FavouritesWindow::resetSurname);
     connect(preview, &QPushButton::clicked, this, [this] { NameActions::printPreview(view_, this); });
     connect(print, &QPushButton::clicked, this, [this] { NameActions::printWithDialog(view_, this); });
+    connect(compare, &QPushButton::clicked, this, &FavouritesWindow::compareChosen);
+    connect(card, &QPushButton::clicked, this, [this] {
+        if (QListWidgetItem *item = list_->currentItem())
+            actions_.saveCard(entryNameOf(item->text()), {}, this);
+    });
     refill();
+}
+
+QStringList FavouritesWindow::chosenNames() const {
+    QStringList names;
+    for (const QListWidgetItem *item : list_->selectedItems())
+        names << entryNameOf(item->text());
+    return names;
+}
+
+CompareWindow *FavouritesWindow::compareChosen() {
+    // Two or more chosen names are compared; otherwise the first six favourites.
+    QStringList names = chosenNames();
+    if (names.size() < 2) {
+        names.clear();
+        for (int i = 0; i < list_->count() && names.size() < CompareWindow::kMaxNames; ++i)
+            names << entryNameOf(list_->item(i)->text());
+    }
+    CompareWindow *w = actions_.openComparison();
+    w->setNames(names);
+    return w;
 }
 
 void FavouritesWindow::refill() {

@@ -1,6 +1,7 @@
 #pragma once
 // The favourites window "自选名字列表": the favourites of the current surname on the left, the
 // saved report of the chosen one on the right, with deleting, "重设姓氏" and printing.
+#include <QStringList>
 #include <QWidget>
 
 #include <filesystem>
@@ -12,6 +13,7 @@ class QTextBrowser;
 namespace divuza::ui {
 
 class NameActions;
+class CompareWindow;
 
 class FavouritesWindow : public QWidget {
     Q_OBJECT
@@ -30,6 +32,10 @@ public:
     QMenu *prepareMenu();
 
     QListWidget *list() const { return list_; }
+    /// The names of the selected entries.
+    QStringList chosenNames() const;
+    /// "名字对比": the chosen names (two or more), else the first six, in the window "名字对比".
+    CompareWindow *compareChosen();
     QTextBrowser *view() const { return view_; }
 
 private:

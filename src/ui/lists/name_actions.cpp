@@ -5,17 +5,22 @@
 #include "app/ini_file.h"
 #include "app/program_state.h"
 #include "app/startup.h"
+#include "card/name_card.h"
 #include "lists/export.h"
 #include "lists/favourites.h"
 #include "net/http.h"
 #include "net/online_queries.h"
 #include "numerology/characters.h"
 #include "numerology/score_report.h"
+#include "profile/name_profile.h"
+#include "tools/surname_origin.h"
+#include "ui/lists/compare_window.h"
 #include "ui/lists/favourites_window.h"
 #include "ui/lists/name_attributes_window.h"
 #include "ui/lists/name_list.h"
 #include "ui/numerology/score_window.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/skins.h"
 #include "ui/widgets/text.h"
 
 #include <QAbstractItemView>
@@ -324,6 +329,48 @@ NameAttributesWindow *NameActions::openNameAttributes() {
     return attributes_;
 }
 
+CompareWindow *NameActions::openComparison() {
+    if (!compare_)
+        compare_ = new CompareWindow(*this, &window_);
+    compare_->show();
+    compare_->raise();
+    return compare_;
+}
+
+void NameActions::addToComparison(const QString &fullName) {
+    openComparison()->addName(fullName);
+}
+
+QString NameActions::saveCard(const QString &fullName, const QString &surname, QWidget *from) {
+    QWidget *parent = from ? from : &window_;
+    const auto name = toGbkOrWarn(fullName, parent);
+    if (!name)
+        return {};
+    std::string s = toGbk(surname.isEmpty() ? currentSurname() : surname).value_or(std::string());
+    db::Database *db = window_.database();
+    if (s.empty() || name->compare(0, s.size(), s) != 0)
+        s = db ? tools::surnameOfName(*db, *name) : std::string();
+    const QString file =
+        chooseSaveFile(parent, QStringLiteral("生成名片"), QStringLiteral("PNG 图片 (*.png)"), QStringLiteral("png"));
+    if (file.isEmpty())
+        return {};
+    const profile::CardTexts t = profile::cardTextsOf(db, *name, s);
+    card::NameCardContent c{fromGbk(t.fullName), fromGbk(t.pinyin), fromGbk(t.meaning),  fromGbk(t.verse),
+                            fromGbk(t.source),   fromGbk(t.score),  fromGbk(t.elements), fromGbk(t.note)};
+    card::NameCardLook look;
+    if (currentSkin() != 0) {
+        // The card takes the accent of the look on now; the paper stays light enough to read.
+        look.accent = skinAccent(currentSkin()).darker(120);
+        look.paper = skinBackground(currentSkin()).lighter(108);
+    }
+    if (!card::drawNameCard(c, look).save(file, "PNG")) {
+        QMessageBox::warning(parent, QStringLiteral("特别提示"), QStringLiteral("无法写入文件：") + file);
+        return {};
+    }
+    QMessageBox::information(parent, QStringLiteral("特别提示"), QStringLiteral("名片已保存：") + file);
+    return file;
+}
+
 QAbstractItemView *NameActions::sourceList(Source source) const {
     const std::pair<const char *, const char *> filters[] = {{"超吉筛选", "超级列表框超吉生成"},
                                                              {"超级筛选", "超级列表框超级生成"}};
@@ -399,6 +446,8 @@ QMenu *NameActions::contextMenu(Source source) {
     connect(menu->addAction(QStringLiteral("查看自选")), &QAction::triggered, this, [this] { openFavourites(); });
     connect(menu->addAction(QStringLiteral("so搜同名")), &QAction::triggered, this,
             act([this, source](const QString &n, QWidget *) { searchName(n, source == Source::MainWindow); }));
+    connect(menu->addAction(QStringLiteral("加入对比")), &QAction::triggered, this,
+            act([this](const QString &n, QWidget *) { addToComparison(n); }));
     slot = menu;
     return menu;
 }

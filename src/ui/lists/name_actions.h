@@ -24,6 +24,7 @@ class NameListView;
 class ScoreWindow;
 class FavouritesWindow;
 class NameAttributesWindow;
+class CompareWindow;
 
 class NameActions : public QObject {
     Q_OBJECT
@@ -59,6 +60,14 @@ public:
     /// Opens the browser on the same-name search; `checkOnline` first tests the connection.
     void searchName(const QString &name, bool checkOnline);
     NameAttributesWindow *openNameAttributes();
+    /// The window "名字对比", opened (and raised) with the names compared so far.
+    CompareWindow *openComparison();
+    /// "加入对比": adds a name to the comparison and shows the window.
+    void addToComparison(const QString &fullName);
+    /// "生成名片": asks where to save and writes the card of a name (PNG, 1080 x 1440) in the
+    /// current look; the surname splits the name (the current surname or the listed one when empty).
+    /// Returns the file written, empty when cancelled or failed (after saying so).
+    QString saveCard(const QString &fullName, const QString &surname, QWidget *from);
 
     /// Where the selected name comes from: the main window's current page, or the window
     /// "查看各名字属性".
@@ -115,6 +124,7 @@ private:
     QPointer<ScoreWindow> score_;
     QPointer<FavouritesWindow> favourites_;
     QPointer<NameAttributesWindow> attributes_;
+    QPointer<CompareWindow> compare_;
     QPointer<QMenu> menus_[2]; // of the main window and of "查看各名字属性"
     // The list a context menu was last opened on: its actions act on that list's selection, not
     // on whichever list comes first in sourceList()'s order.

@@ -26,7 +26,13 @@ NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent
     auto *layout = new QVBoxLayout(this);
     list_ = new NameListView(QStringLiteral("超级列表框查看各名字属性"), false, this);
     list_->names()->setQualityColumns(true);
+    list_->names()->setProfileColumns(true);
     list_->setColumnWidth(8, list_->fontMetrics().horizontalAdvance(QStringLiteral("平平平平")) + 12);
+    const int unit = list_->fontMetrics().horizontalAdvance(QStringLiteral("汉"));
+    list_->setColumnWidth(9, unit * 12);
+    list_->setColumnWidth(10, unit * 5);
+    list_->setColumnWidth(11, unit * 10);
+    list_->setColumnWidth(12, unit * 30);
     layout->addWidget(list_, 1);
     auto *row = new QHBoxLayout();
     const auto add = [&](const char *name, const char *text) {

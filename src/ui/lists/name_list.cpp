@@ -1,5 +1,6 @@
 #include "ui/lists/name_list.h"
 
+#include "profile/name_profile.h"
 #include "quality/name_quality.h"
 #include "ui/widgets/text.h"
 
@@ -18,7 +19,7 @@ int NameListModel::rowCount(const QModelIndex &parent) const {
 }
 
 int NameListModel::columnCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : nameOnly_ ? 1 : 8 + (sourceColumn_ ? 1 : 0) + (quality_ ? 2 : 0);
+    return parent.isValid() ? 0 : nameOnly_ ? 1 : 8 + (sourceColumn_ ? 1 : 0) + (quality_ ? 2 : 0) + (profile_ ? 3 : 0);
 }
 
 namespace {
@@ -90,6 +91,17 @@ const QStringList &NameListModel::cells(int i) const {
             const quality::NameQuality q = quality::checkName(r.fullName, r.surname);
             c << fromGbk(q.pattern) << qualityWarnings(q);
         }
+        if (profile_) {
+            const std::string given = profile::givenNameOf(r.fullName, r.surname);
+            const auto popular = profile::popularity(given);
+            c << fromGbk(profile::sexLeanName(profile::sexLean(given)))
+              << (popular ? QStringLiteral("%1年%2孩第%3位")
+                                .arg(popular->year)
+                                .arg(fromGbk(popular->sex))
+                                .arg(popular->rank)
+                          : QString())
+              << fromGbk(profile::meaningLine(profile::nameMeanings(given)));
+        }
     }
     return cells_.emplace(i, std::move(c)).first->second;
 }
@@ -126,12 +138,24 @@ QVariant NameListModel::headerData(int section, Qt::Orientation orientation, int
         return QStringLiteral("平仄");
     if (quality_ && section == qualityAt + 1)
         return QStringLiteral("提示");
+    const int profileAt = qualityAt + (quality_ ? 2 : 0);
+    if (profile_ && section >= profileAt && section < profileAt + 3) {
+        static const char *const profileTitles[] = {"性别倾向", "热门", "寓意"};
+        return QString::fromUtf8(profileTitles[section - profileAt]);
+    }
     return section >= 0 && section < 8 ? QString::fromUtf8(titles[section]) : QVariant();
 }
 
 void NameListModel::setQualityColumns(bool on) {
     beginResetModel();
     quality_ = on;
+    cells_.clear();
+    endResetModel();
+}
+
+void NameListModel::setProfileColumns(bool on) {
+    beginResetModel();
+    profile_ = on;
     cells_.clear();
     endResetModel();
 }

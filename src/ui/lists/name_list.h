@@ -54,6 +54,8 @@ public:
     /// Adds the columns "平仄" and "提示" (homophones, rare and unsuitable characters) to rows appended later.
     void setQualityColumns(bool on);
     bool qualityColumns() const { return quality_; }
+    /// Adds the columns "性别倾向", "热门" and "寓意" (after the quality ones) to rows appended later.
+    void setProfileColumns(bool on);
 
 private:
     static constexpr int kPageRows = 200;
@@ -69,6 +71,7 @@ private:
     bool nameOnly_;
     bool sourceColumn_ = false;
     bool quality_ = false;
+    bool profile_ = false;
     QString gridHeader_;
     std::vector<generation::NameCandidate> rows_;
     std::vector<QString> sources_; // the "出处" texts, when that column is on

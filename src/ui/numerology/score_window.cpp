@@ -40,6 +40,7 @@ ScoreWindow::ScoreWindow(NameActions &actions, const std::filesystem::path &data
     QPushButton *noWomen = add("关于女性不宜");
     QPushButton *keep = add("加入自选");
     QPushButton *condensed = add("精简总评");
+    QPushButton *card = add("生成名片");
     row->addStretch();
     QPushButton *preview = add("打印预览");
     QPushButton *print = add("打印");
@@ -72,6 +73,8 @@ ScoreWindow::ScoreWindow(NameActions &actions, const std::filesystem::path &data
                 view_->setHtml(actions_.characterPage(b->text()));
         });
     connect(keep, &QPushButton::clicked, this, [this] { actions_.addFavourite(actions_.reportName(), true, this); });
+    connect(card, &QPushButton::clicked, this,
+            [this] { actions_.saveCard(actions_.reportName(), actions_.reportSurname(), this); });
     connect(preview, &QPushButton::clicked, this, [this] { NameActions::printPreview(view_, this); });
     connect(print, &QPushButton::clicked, this, [this] { NameActions::printWithDialog(view_, this); });
 }

@@ -223,6 +223,13 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     form->addWidget(new QLabel(QStringLiteral("五行："), page), row, 0);
     form->addWidget(autoMatch_, row, 1, 1, 4);
     ++row;
+    elders_ = new QLineEdit(page);
+    elders_->setObjectName(QStringLiteral("长辈姓名"));
+    elders_->setPlaceholderText(QStringLiteral("如：张国强，李秀英（生成时避开长辈名中的字与同音字）"));
+    elders_->setToolTip(QStringLiteral("几位长辈的姓名，用逗号或顿号隔开；名字用了其中名字的字或同音字时不列出"));
+    form->addWidget(new QLabel(QStringLiteral("长辈姓名："), page), row, 0);
+    form->addWidget(elders_, row, 1, 1, 4);
+    ++row;
     form->setColumnStretch(4, 1);
     outer->addLayout(form);
 
@@ -333,6 +340,9 @@ app::BabyProfile BabyPage::profile() const {
     p.birthCity = gbkOf(city_->currentText());
     p.longitude = gbkOf(longitude_->text());
     p.hourUnknown = hourUnknown_->isChecked();
+    p.elders = gbkOf(elders_->text());
+    if (auto *any = window_.findChild<QCheckBox *>(QStringLiteral("保留性别倾向相反的名字")))
+        p.anySexLean = any->isChecked();
     return p;
 }
 
@@ -367,6 +377,9 @@ void BabyPage::setProfile(const app::BabyProfile &p) {
     onProvinceChosen();
     city_->setCurrentIndex(city_->findText(gbkText(p.birthCity)));
     longitude_->setText(gbkText(p.longitude));
+    elders_->setText(gbkText(p.elders));
+    if (auto *any = window_.findChild<QCheckBox *>(QStringLiteral("保留性别倾向相反的名字")))
+        any->setChecked(p.anySexLean);
     onMomentOptionsChanged();
 }
 
@@ -493,6 +506,7 @@ bool BabyPage::save() {
     std::filesystem::create_directories(folder, ec);
     app::writeProfile(ini, p);
     app::writeMomentOptions(ini, p);
+    app::writeNamingOptions(ini, p);
     if (!ini.save(file))
         QMessageBox::warning(parent, QStringLiteral("提示"),
                              QStringLiteral("无法写入设置文件：%1").arg(QString::fromStdString(file.string())));
@@ -524,7 +538,7 @@ void BabyPage::restore(const std::filesystem::path &dataFolder) {
     auto ini = app::IniFile::load(dataFolder / app::kSettingsFile);
     if (!ini)
         return;
-    setProfile(app::readMomentOptions(*ini, app::readProfile(*ini, profile())));
+    setProfile(app::readNamingOptions(*ini, app::readMomentOptions(*ini, app::readProfile(*ini, profile()))));
     copyToOtherPages(profile());
 }
 

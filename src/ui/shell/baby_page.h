@@ -90,6 +90,7 @@ private:
     QComboBox *province_ = nullptr;
     QComboBox *city_ = nullptr;
     QLineEdit *longitude_ = nullptr;
+    QLineEdit *elders_ = nullptr; ///< "长辈姓名"
     QGroupBox *elementGroup_ = nullptr;
     QGroupBox *lateHourGroup_ = nullptr;
     QLineEdit *revealBox_ = nullptr;

@@ -1,0 +1,154 @@
+// divuza-cli compare: candidate names side by side, one row per aspect and the best of each row.
+#include "calendar/birth_chart.h"
+#include "cli/commands.h"
+#include "cli/profile_json.h"
+#include "cli/quality_json.h"
+#include "profile/comparison.h"
+#include "text/gbk_text.h"
+#include "tools/surname_origin.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace divuza::cli {
+namespace {
+
+using profile::Aspect;
+
+const char *const kUsage = "用法: divuza-cli compare 姓名 姓名… [--surname 姓] [--birth \"YYYY-MM-DD HH\"] "
+                           "[--avoid 长辈姓名,…] [--db 路径] [--json]   （2 到 6 个名字）\n";
+
+// JSON keys of the rows in "best".
+const char *const kBestKeys[] = {"score", "五格", "三才",     "五行", "平仄", "谐音",
+                                 "字级",  "寓意", "性别倾向", "热门", "避讳", "出处"};
+
+std::string jsonOf(const profile::Comparison &c) {
+    std::string names;
+    for (size_t i = 0; i < c.names.size(); ++i) {
+        const auto &n = c.names[i];
+        std::string levels;
+        for (size_t k = 0; k < n.quality.characters.size(); ++k) {
+            const auto lv = quality::levelName(n.quality.levels[k]);
+            levels += std::string(levels.empty() ? "" : ", ") + "{\"char\": " + jsonString(n.quality.characters[k]) +
+                      ", \"规范字级\": " + (lv.empty() ? std::string("null") : jsonString(lv)) + "}";
+        }
+        std::string notes;
+        for (const auto &note : n.quality.notes)
+            notes += (notes.empty() ? "" : ", ") + jsonString(note);
+        std::string avoid;
+        for (const auto &h : n.profile.avoidance)
+            avoid += (avoid.empty() ? "" : ", ") + jsonString(profile::avoidanceText(h));
+        names += std::string(names.empty() ? "" : ",") + "\n  {\"name\": " + jsonString(n.fullName) +
+                 ", \"surname\": " + jsonString(n.surname) +
+                 ", \"score\": " + (n.score ? std::to_string(*n.score) : std::string("null")) +
+                 ", \"五格\": " + jsonString(n.gridText) + ", \"三才\": " + jsonString(n.threeTalent) +
+                 ", \"三才吉凶\": " + jsonString(n.talentClass) + ", \"五行\": " + jsonString(n.elements) +
+                 ", \"喜用字数\": " + (c.favourable.empty() ? std::string("null") : std::to_string(n.favourableCount)) +
+                 ", " + qualityJsonFields(n.quality) + ", \"提示\": [" + notes + "], \"字级\": [" + levels +
+                 "], \"寓意\": " + meaningsJson(n.profile.meanings) +
+                 ", \"名字寓意\": " + jsonString(n.profile.meaningLine) +
+                 ", \"性别倾向\": " + jsonString(profile::sexLeanName(n.profile.lean)) +
+                 ", \"热门\": " + popularityJson(n.profile.popular) + ", \"避讳\": [" + avoid +
+                 "], \"出处\": " + sourceJson(n.profile.source) + "}";
+    }
+    std::string best;
+    for (size_t r = 0; r < c.best.size(); ++r)
+        if (!c.best[r].empty())
+            best += std::string(best.empty() ? "" : ", ") + "\"" + kBestKeys[r] +
+                    "\": " + jsonString(c.names[c.best[r].front()].fullName);
+    return "{\"喜用神\": " + (c.favourable.empty() ? std::string("null") : jsonString(c.favourable)) +
+           ", \"names\": [" + names + "\n], \"best\": {" + best + "}}\n";
+}
+
+std::string textOf(const profile::Comparison &c) {
+    std::string out = "项目";
+    for (const auto &n : c.names)
+        out += "\t" + utf8(n.fullName);
+    out += "\n";
+    for (int r = 0; r < static_cast<int>(Aspect::Count); ++r) {
+        const auto a = static_cast<Aspect>(r);
+        out += utf8(profile::aspectTitle(a));
+        const auto &best = c.best[static_cast<size_t>(r)];
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            const bool top = std::find(best.begin(), best.end(), i) != best.end();
+            out += "\t" + std::string(top ? "★" : "") + utf8(profile::cellText(c, i, a));
+        }
+        out += "\n";
+    }
+    if (!c.favourable.empty())
+        out += "喜用神\t" + utf8(c.favourable) + "\n";
+    out += "（★ 为该项最好的名字）\n";
+    return out;
+}
+
+int cmdCompare(const Args &args, Context &ctx) {
+    if (hasFlag(args, "--help")) {
+        std::fputs(kUsage, ctx.out);
+        return 0;
+    }
+    std::vector<std::string> names;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "--surname" || a == "--birth" || a == "--avoid" || a == "--db") {
+            ++i;
+            continue;
+        }
+        if (a.rfind("--", 0) == 0)
+            continue;
+        const auto g = gbkArgument(ctx, a);
+        if (!g)
+            return 1;
+        if (text::withoutSpaces(*g).size() < 4 || !text::isChineseCharacters(text::withoutSpaces(*g))) {
+            std::fprintf(ctx.err, "不是完整的中文姓名: %s\n", a.c_str());
+            return 2;
+        }
+        names.push_back(text::withoutSpaces(*g));
+    }
+    if (names.size() < 2 || names.size() > 6) {
+        std::fputs(kUsage, ctx.err);
+        return 2;
+    }
+    std::string surname;
+    if (const std::string s = optionValue(args, "--surname"); !s.empty()) {
+        const auto g = gbkArgument(ctx, s);
+        if (!g)
+            return 1;
+        surname = text::withoutSpaces(*g);
+    }
+    std::string favourable;
+    if (const std::string birth = optionValue(args, "--birth"); !birth.empty()) {
+        int y = 0, mo = 0, d = 0, h = -1;
+        if (std::sscanf(birth.c_str(), "%d-%d-%d %d", &y, &mo, &d, &h) != 4) {
+            std::fprintf(ctx.err, "--birth 的格式是 \"YYYY-MM-DD HH\"\n");
+            return 2;
+        }
+        favourable = calendar::favourableFromBirthTexts(std::to_string(y), std::to_string(mo), std::to_string(d),
+                                                        std::to_string(h));
+        if (favourable.empty()) {
+            std::fprintf(ctx.err, "出生时间无效或超出历法范围: %s\n", birth.c_str());
+            return 2;
+        }
+    }
+    auto db = openDatabase(args, ctx);
+    if (!db)
+        return 1;
+    const auto listed = tools::listedSurnames(*db);
+    const auto elders = avoidOption(args, ctx, listed);
+    if (!elders)
+        return 2;
+    std::vector<std::string> surnames;
+    for (const auto &n : names) {
+        const bool own = !surname.empty() && n.compare(0, surname.size(), surname) == 0;
+        surnames.push_back(own ? surname : tools::surnameOfName(listed, n));
+    }
+    const auto c = profile::compareNames(&*db, names, surnames, text::withoutSpaces(favourable), *elders);
+    std::fputs((hasFlag(args, "--json") ? jsonOf(c) : textOf(c)).c_str(), ctx.out);
+    return 0;
+}
+
+const bool registered = registerCommand(
+    {"compare", "compare 姓名 姓名… [--surname 姓] [--birth \"YYYY-MM-DD HH\"] [--json]  名字对比（2 到 6 个）",
+     cmdCompare, "--surname= --birth= --avoid= --db= --json --help"});
+
+} // namespace
+} // namespace divuza::cli

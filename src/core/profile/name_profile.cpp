@@ -1,0 +1,293 @@
+#include "profile/name_profile.h"
+
+#include "db/database.h"
+#include "generation/poetry.h"
+#include "numerology/characters.h"
+#include "numerology/grids.h"
+#include "quality/name_quality.h"
+#include "text/gbk_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace divuza::profile {
+namespace {
+
+struct PopularNameRow {
+    int year;
+    const char *sex;
+    int rank;
+    const char *given;
+};
+
+#include "profile/profile_tables.inc"
+
+bool isWide(std::string_view piece) {
+    return piece.size() == 2 && static_cast<unsigned char>(piece[0]) >= 0x81;
+}
+
+// The texts of a character in a keyed table (keys two bytes each in ascending byte order).
+const char *keyedText(std::string_view keys, const unsigned *offsets, const char *texts, std::string_view ch) {
+    if (!isWide(ch))
+        return nullptr;
+    size_t lo = 0, hi = keys.size() / 2;
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        const int c = std::memcmp(keys.data() + mid * 2, ch.data(), 2);
+        // memcmp compares as unsigned char, the order the table was sorted in
+        if (c == 0)
+            return texts + offsets[mid];
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return nullptr;
+}
+
+bool holds(std::string_view list, std::string_view ch) {
+    for (size_t i = 0; i + 2 <= list.size(); i += 2)
+        if (list.substr(i, 2) == ch)
+            return true;
+    return false;
+}
+
+std::vector<std::string> widePieces(std::string_view text) {
+    std::vector<std::string> out;
+    for (auto &p : numerology::splitCharacters(text))
+        if (isWide(p))
+            out.push_back(p);
+    return out;
+}
+
+std::string syllableOf(std::string_view ch) {
+    return quality::tonelessSyllable(numerology::nameReadingOf(ch));
+}
+
+} // namespace
+
+std::optional<CharacterMeaning> characterMeaning(std::string_view ch) {
+    if (const char *t = keyedText({kMeaningKeys, sizeof kMeaningKeys - 1}, kMeaningOffsets, kMeaningTexts, ch))
+        return CharacterMeaning{std::string(ch), t, t + std::strlen(t) + 1, true};
+    if (const char *t = keyedText({kSenseKeys, sizeof kSenseKeys - 1}, kSenseOffsets, kSenseTexts, ch))
+        return CharacterMeaning{std::string(ch), t, {}, false};
+    return std::nullopt;
+}
+
+std::string givenNameOf(std::string_view fullName, std::string_view surname) {
+    const std::string name = text::withoutSpaces(fullName);
+    const std::string s = text::withoutSpaces(surname);
+    if (!s.empty() && name.size() > s.size() && name.compare(0, s.size(), s) == 0)
+        return name.substr(s.size());
+    const auto pieces = numerology::splitCharacters(name);
+    std::string given;
+    for (size_t i = 1; i < pieces.size(); ++i)
+        given += pieces[i];
+    return given;
+}
+
+std::vector<CharacterMeaning> nameMeanings(std::string_view givenName) {
+    std::vector<CharacterMeaning> out;
+    for (const auto &ch : widePieces(givenName))
+        if (auto m = characterMeaning(ch))
+            out.push_back(std::move(*m));
+    return out;
+}
+
+std::string meaningLine(const std::vector<CharacterMeaning> &meanings) {
+    std::string line;
+    for (const auto &m : meanings) {
+        std::string part = m.explained ? m.meaning : m.sense;
+        // "用于名字，寓意…" reads once at the head of the line, not before every character.
+        for (const char *lead : {"用于名字，寓意", "用于名字，"})
+            if (part.rfind(lead, 0) == 0) {
+                part.erase(0, std::strlen(lead));
+                break;
+            }
+        while (part.size() >= 2 && (part.compare(part.size() - 2, 2, "。") == 0))
+            part.erase(part.size() - 2);
+        if (part.empty())
+            continue;
+        line += (line.empty() ? "" : "；") + ("“" + m.character + "”：" + part);
+    }
+    return line.empty() ? line : line + "。";
+}
+
+CharacterSex characterSex(std::string_view ch) {
+    if (!isWide(ch))
+        return CharacterSex::Unknown;
+    if (holds(kMaleCharacters, ch))
+        return CharacterSex::Male;
+    if (holds(kFemaleCharacters, ch))
+        return CharacterSex::Female;
+    if (holds(kNeutralCharacters, ch))
+        return CharacterSex::Neutral;
+    return CharacterSex::Unknown;
+}
+
+SexLean sexLean(std::string_view givenName) {
+    int male = 0, female = 0;
+    for (const auto &ch : widePieces(givenName)) {
+        const CharacterSex s = characterSex(ch);
+        male += s == CharacterSex::Male;
+        female += s == CharacterSex::Female;
+    }
+    return male > female ? SexLean::Male : female > male ? SexLean::Female : SexLean::Neutral;
+}
+
+std::string sexLeanName(SexLean lean) {
+    return lean == SexLean::Male ? "偏男" : lean == SexLean::Female ? "偏女" : "中性";
+}
+
+bool suitsSex(SexLean lean, bool male) {
+    return lean == SexLean::Neutral || (lean == SexLean::Male) == male;
+}
+
+std::optional<Popularity> popularity(std::string_view givenName, std::string_view sex) {
+    const std::string given = text::withoutSpaces(givenName);
+    if (given.empty())
+        return std::nullopt;
+    std::optional<Popularity> best;
+    // Rows come newest year first; within a year the better rank wins.
+    for (const auto &r : kPopularNames) {
+        if (given != r.given || (!sex.empty() && sex != r.sex))
+            continue;
+        if (best && (best->year != r.year || best->rank <= r.rank))
+            continue;
+        best = Popularity{r.year, r.sex, r.rank};
+    }
+    return best;
+}
+
+std::string popularityText(const Popularity &p) {
+    return "热门名字：" + std::to_string(p.year) + "年新生儿" + (p.sex == "男" ? "男孩" : "女孩") + "第" +
+           std::to_string(p.rank) + "位";
+}
+
+std::vector<Elder> parseElders(std::string_view text, const std::vector<std::string> &listedSurnames) {
+    // Separators become spaces, then every run of characters is one name.
+    std::string flat;
+    for (const auto &p : numerology::splitCharacters(text)) {
+        const bool sep = p == "," || p == ";" || p == " " || p == "\t" || p == "\r" || p == "\n" || p == "，" ||
+                         p == "、" || p == "；" || p == "　";
+        flat += sep ? std::string(" ") : p;
+    }
+    std::vector<Elder> out;
+    size_t at = 0;
+    while (at < flat.size()) {
+        const size_t end = std::min(flat.find(' ', at), flat.size());
+        std::string name = flat.substr(at, end - at);
+        at = end + 1;
+        const auto pieces = widePieces(name);
+        if (pieces.empty() || pieces.size() * 2 != name.size())
+            continue;
+        if (std::any_of(out.begin(), out.end(), [&](const Elder &e) { return e.name == name; }))
+            continue;
+        size_t surnameBytes = 0;
+        for (const auto &s : listedSurnames)
+            if (s.size() > surnameBytes && s.size() < name.size() && name.compare(0, s.size(), s) == 0)
+                surnameBytes = s.size();
+        if (surnameBytes == 0 && pieces.size() > 1)
+            surnameBytes = pieces.size() == 4 ? 4 : 2;
+        out.push_back({name, name.substr(surnameBytes)});
+    }
+    return out;
+}
+
+std::string eldersText(const std::vector<Elder> &elders) {
+    std::string s;
+    for (const auto &e : elders)
+        s += (s.empty() ? "" : "，") + e.name;
+    return s;
+}
+
+std::vector<AvoidanceHit> avoidanceHits(std::string_view givenName, const std::vector<Elder> &elders) {
+    std::vector<AvoidanceHit> hits;
+    const auto mine = widePieces(givenName);
+    for (const auto &ch : mine)
+        for (const auto &e : elders)
+            for (const auto &theirs : widePieces(e.given)) {
+                if (ch == theirs) {
+                    hits.push_back({e.name, ch, theirs, false});
+                    continue;
+                }
+                const std::string a = syllableOf(ch);
+                if (!a.empty() && a == syllableOf(theirs))
+                    hits.push_back({e.name, ch, theirs, true});
+            }
+    return hits;
+}
+
+std::string avoidanceText(const AvoidanceHit &h) {
+    if (!h.homophone)
+        return "用了长辈“" + h.elder + "”名中的“" + h.character + "”字";
+    return "“" + h.character + "”与长辈“" + h.elder + "”的“" + h.elderCharacter + "”同音";
+}
+
+std::optional<VerseSource> verseSourceOf(db::Database &db, std::string_view givenName) {
+    const auto chars = widePieces(givenName);
+    if (chars.size() != 2 || chars[0] == chars[1])
+        return std::nullopt;
+    std::optional<VerseSource> found;
+    // instr narrows the poems by bytes; the verse lines are then read character by character.
+    db.each("SELECT \"诗人\", \"诗名\", \"诗句\" FROM \"诗词\" WHERE instr(\"诗句\", ?) > 0 AND instr(\"诗句\", ?) > 0 "
+            "ORDER BY rowid",
+            {chars[0], chars[1]}, [&](const db::Row &r) {
+                for (const std::string &line : generation::verseLines(r.text(2))) {
+                    const auto pieces = numerology::splitCharacters(line);
+                    const auto pair =
+                        std::adjacent_find(pieces.begin(), pieces.end(), [&](const auto &x, const auto &y) {
+                            return x == chars[0] && y == chars[1];
+                        });
+                    if (pair != pieces.end()) {
+                        found = VerseSource{r.text(0), r.text(1), line};
+                        return false;
+                    }
+                }
+                return true;
+            });
+    return found;
+}
+
+std::string verseSourceText(const VerseSource &s) {
+    return s.poet + "《" + s.title + "》：" + s.line;
+}
+
+NameProfile profileOf(std::string_view fullName, std::string_view surname, const std::vector<Elder> &elders,
+                      db::Database *db, std::string_view sex) {
+    NameProfile p;
+    p.fullName = text::withoutSpaces(fullName);
+    p.surname = text::withoutSpaces(surname);
+    p.givenName = givenNameOf(p.fullName, p.surname);
+    p.meanings = nameMeanings(p.givenName);
+    p.meaningLine = meaningLine(p.meanings);
+    p.lean = sexLean(p.givenName);
+    p.popular = popularity(p.givenName, sex);
+    p.avoidance = avoidanceHits(p.givenName, elders);
+    if (db)
+        p.source = verseSourceOf(*db, p.givenName);
+    return p;
+}
+
+CardTexts cardTextsOf(db::Database *db, std::string_view fullName, std::string_view surname) {
+    const NameProfile p = profileOf(fullName, surname, {}, db);
+    CardTexts c;
+    c.fullName = p.fullName;
+    c.pinyin = numerology::namePinyin(p.fullName, p.surname);
+    while (!c.pinyin.empty() && c.pinyin.back() == ' ')
+        c.pinyin.pop_back();
+    c.meaning = p.meaningLine;
+    if (p.source) {
+        c.verse = p.source->line;
+        c.source = p.source->poet + "《" + p.source->title + "》";
+    }
+    if (const auto score = numerology::nameScoreValue(p.fullName, p.surname))
+        c.score = std::to_string(*score) + "分";
+    c.elements = numerology::elementString(p.fullName);
+    c.note = sexLeanName(p.lean);
+    if (p.popular)
+        c.note += "　" + popularityText(*p.popular);
+    return c;
+}
+
+} // namespace divuza::profile
