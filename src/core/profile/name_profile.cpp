@@ -8,7 +8,11 @@
 #include "text/gbk_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace divuza::profile {
 namespace {
@@ -224,29 +228,76 @@ std::string avoidanceText(const AvoidanceHit &h) {
     return "“" + h.character + "”与长辈“" + h.elder + "”的“" + h.elderCharacter + "”同音";
 }
 
+namespace {
+
+// Every pair of neighbouring characters of every verse line, with the first line (in poem order)
+// that holds it: a name's source is then one search instead of a pass over all poems.
+struct VerseIndex {
+    std::vector<std::pair<uint32_t, uint32_t>> firstLineOfPair; ///< sorted by pair
+    std::vector<VerseSource> lines;
+};
+
+uint32_t pairKey(std::string_view a, std::string_view b) {
+    auto byte = [](std::string_view s, size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i])); };
+    return byte(a, 0) << 24 | byte(a, 1) << 16 | byte(b, 0) << 8 | byte(b, 1);
+}
+
+std::shared_ptr<const VerseIndex> buildVerseIndex(db::Database &db) {
+    auto index = std::make_shared<VerseIndex>();
+    db.each("SELECT \"诗人\", \"诗名\", \"诗句\" FROM \"诗词\" ORDER BY rowid", {}, [&](const db::Row &r) {
+        for (const std::string &line : generation::verseLines(r.text(2))) {
+            const auto pieces = numerology::splitCharacters(line);
+            bool kept = false;
+            for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+                if (pieces[i].size() != 2 || pieces[i + 1].size() != 2)
+                    continue;
+                if (!kept) {
+                    index->lines.push_back(VerseSource{r.text(0), r.text(1), line});
+                    kept = true;
+                }
+                index->firstLineOfPair.emplace_back(pairKey(pieces[i], pieces[i + 1]),
+                                                    static_cast<uint32_t>(index->lines.size() - 1));
+            }
+        }
+        return true;
+    });
+    // Stable: among equal pairs the first line in poem order stays first.
+    std::stable_sort(index->firstLineOfPair.begin(), index->firstLineOfPair.end(),
+                     [](const auto &x, const auto &y) { return x.first < y.first; });
+    index->firstLineOfPair.erase(std::unique(index->firstLineOfPair.begin(), index->firstLineOfPair.end(),
+                                             [](const auto &x, const auto &y) { return x.first == y.first; }),
+                                 index->firstLineOfPair.end());
+    return index;
+}
+
+/// The index of the database's poems, made once per database file and poem count.
+std::shared_ptr<const VerseIndex> verseIndexOf(db::Database &db) {
+    static std::mutex mutex;
+    static std::map<std::string, std::pair<long long, std::shared_ptr<const VerseIndex>>> byFile;
+    const auto file = db.queryOne("SELECT file FROM pragma_database_list WHERE name = 'main'");
+    const auto count = db.queryOne("SELECT count(*) FROM \"诗词\"");
+    const std::string key = file ? file->text(0) : std::string();
+    const long long rows = count ? count->integer(0) : 0;
+    std::lock_guard lock(mutex);
+    auto &entry = byFile[key];
+    if (!entry.second || entry.first != rows || key.empty())
+        entry = {rows, buildVerseIndex(db)};
+    return entry.second;
+}
+
+} // namespace
+
 std::optional<VerseSource> verseSourceOf(db::Database &db, std::string_view givenName) {
     const auto chars = widePieces(givenName);
     if (chars.size() != 2 || chars[0] == chars[1])
         return std::nullopt;
-    std::optional<VerseSource> found;
-    // instr narrows the poems by bytes; the verse lines are then read character by character.
-    db.each("SELECT \"诗人\", \"诗名\", \"诗句\" FROM \"诗词\" WHERE instr(\"诗句\", ?) > 0 AND instr(\"诗句\", ?) > 0 "
-            "ORDER BY rowid",
-            {chars[0], chars[1]}, [&](const db::Row &r) {
-                for (const std::string &line : generation::verseLines(r.text(2))) {
-                    const auto pieces = numerology::splitCharacters(line);
-                    const auto pair =
-                        std::adjacent_find(pieces.begin(), pieces.end(), [&](const auto &x, const auto &y) {
-                            return x == chars[0] && y == chars[1];
-                        });
-                    if (pair != pieces.end()) {
-                        found = VerseSource{r.text(0), r.text(1), line};
-                        return false;
-                    }
-                }
-                return true;
-            });
-    return found;
+    const auto index = verseIndexOf(db);
+    const uint32_t key = pairKey(chars[0], chars[1]);
+    const auto it = std::lower_bound(index->firstLineOfPair.begin(), index->firstLineOfPair.end(), key,
+                                     [](const auto &x, uint32_t k) { return x.first < k; });
+    if (it == index->firstLineOfPair.end() || it->first != key)
+        return std::nullopt;
+    return index->lines[it->second];
 }
 
 std::string verseSourceText(const VerseSource &s) {
