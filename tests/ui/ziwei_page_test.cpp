@@ -3,8 +3,10 @@
 
 #include "ziwei/ziwei.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -148,5 +150,19 @@ private slots:
     }
 };
 
-QTEST_MAIN(ZiweiPageTest)
+int main(int argc, char **argv) {
+    // A screen wide enough for the widest window the tests open (windows open inside the screen).
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    f.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                "logicalDpi": 96, "logicalBaseDpi": 96}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
+    QApplication app(argc, argv);
+    ZiweiPageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "ziwei_page_test.moc"
