@@ -270,12 +270,12 @@ std::shared_ptr<const VerseIndex> buildVerseIndex(db::Database &db) {
     return index;
 }
 
-/// The index of the database's poems, made once per database file and poem count.
+/// The index of the database's poems, made once per database file and last poem (max(rowid) is one look-up).
 std::shared_ptr<const VerseIndex> verseIndexOf(db::Database &db) {
     static std::mutex mutex;
     static std::map<std::string, std::pair<long long, std::shared_ptr<const VerseIndex>>> byFile;
     const auto file = db.queryOne("SELECT file FROM pragma_database_list WHERE name = 'main'");
-    const auto count = db.queryOne("SELECT count(*) FROM \"诗词\"");
+    const auto count = db.queryOne("SELECT max(rowid) FROM \"诗词\"");
     const std::string key = file ? file->text(0) : std::string();
     const long long rows = count ? count->integer(0) : 0;
     std::lock_guard lock(mutex);
