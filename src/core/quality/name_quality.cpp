@@ -70,21 +70,7 @@ const HomophoneIndex &homophoneIndex() {
 }
 
 bool isNameWord(std::string_view given) {
-    if (given.size() != 4)
-        return false;
-    const std::string_view all(kNameWords, sizeof kNameWords - 1);
-    size_t lo = 0, hi = all.size() / 4;
-    while (lo < hi) {
-        const size_t mid = (lo + hi) / 2;
-        const int c = all.substr(mid * 4, 4).compare(given);
-        if (c == 0)
-            return true;
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return false;
+    return text::sortedCellsContain(std::string_view(kNameWords, sizeof kNameWords - 1), 4, given);
 }
 
 /// Characters of every name pool, looked up at run time so that a rebuilt pool counts at once.

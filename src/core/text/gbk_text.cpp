@@ -88,4 +88,21 @@ bool isChineseCharacters(std::string_view gbk) {
     return true;
 }
 
+bool sortedCellsContain(std::string_view sorted, size_t width, std::string_view key) {
+    if (width == 0 || key.size() != width)
+        return false;
+    size_t lo = 0, hi = sorted.size() / width;
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        const int c = sorted.substr(mid * width, width).compare(key);
+        if (c == 0)
+            return true;
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return false;
+}
+
 } // namespace divuza::text

@@ -30,4 +30,8 @@ inline constexpr size_t kMaxNameCharacters = 20;
 /// True when the text is one or more Chinese characters (GBK ideographs) and nothing else.
 bool isChineseCharacters(std::string_view gbk);
 
+/// Whether `key` is one of the `width`-byte cells of `sorted`, whose cells stand in ascending byte
+/// order with no separators (the compiled character and word lists): a binary search.
+bool sortedCellsContain(std::string_view sorted, size_t width, std::string_view key);
+
 } // namespace divuza::text
