@@ -1,5 +1,6 @@
 // Every top-level window on a 1366×768 screen, in every look: inside the screen's free area, and
 // the dynasty buttons of "诗词模式" side by side without overlapping or clipping their texts.
+#include "offscreen_screen.h"
 #include "ui/calendar/lunar_clock_window.h"
 #include "ui/generation/poetry_window.h"
 #include "ui/lists/filter_windows.h"
@@ -93,18 +94,7 @@ private slots:
 
 int main(int argc, char **argv) {
     // A 1366×768 screen, the smallest the program is laid out for.
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly))
-        return 1;
-    f.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1366, "height": 768,
-                "logicalDpi": 96, "logicalBaseDpi": 96}]})");
-    f.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
-    QApplication app(argc, argv);
-    WindowFramesTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runOnScreen<WindowFramesTest>(1366, 768, argc, argv);
 }
 
 #include "window_frames_test.moc"

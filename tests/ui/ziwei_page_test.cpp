@@ -1,3 +1,4 @@
+#include "offscreen_screen.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
@@ -151,18 +152,7 @@ private slots:
 };
 
 int main(int argc, char **argv) {
-    // A screen wide enough for the widest window the tests open (windows open inside the screen).
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile f(config);
-    if (!f.open(QIODevice::WriteOnly))
-        return 1;
-    f.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                "logicalDpi": 96, "logicalBaseDpi": 96}]})");
-    f.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
-    QApplication app(argc, argv);
-    ZiweiPageTest test;
-    return QTest::qExec(&test, argc, argv);
+    // A screen wide enough for the widest window the tests open.
+    return runOnScreen<ZiweiPageTest>(1920, 1080, argc, argv);
 }
 #include "ziwei_page_test.moc"
