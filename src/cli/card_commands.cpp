@@ -26,21 +26,13 @@ int cmdCard(const Args &args, Context &ctx) {
         std::fputs(kUsage, ctx.err);
         return 2;
     }
-    const auto name = gbkArgument(ctx, *arg);
-    if (!name)
-        return 1;
-    const std::string fullName = text::withoutSpaces(*name);
-    if (fullName.size() < 4 || !text::isChineseCharacters(fullName)) {
-        std::fprintf(ctx.err, "不是完整的中文姓名: %s\n", arg->c_str());
+    const auto fullName = fullNameArgument(ctx, *arg);
+    if (!fullName)
         return 2;
-    }
-    std::string surname;
-    if (const std::string s = optionValue(args, "--surname"); !s.empty()) {
-        const auto g = gbkArgument(ctx, s);
-        if (!g)
-            return 1;
-        surname = text::withoutSpaces(*g);
-    }
+    const auto surnameGiven = surnameOption(args, ctx);
+    if (!surnameGiven)
+        return 2;
+    std::string surname = *surnameGiven;
     // The card library sits beside the program; it is opened only here.
     static app::SharedLibrary so((app::programFolder() / "libdivuza-card.so").c_str());
     WriteCard *write = nullptr;
@@ -53,8 +45,8 @@ int cmdCard(const Args &args, Context &ctx) {
     if (!db)
         return 1;
     if (surname.empty())
-        surname = tools::surnameOfName(*db, fullName);
-    const profile::CardTexts c = profile::cardTextsOf(&*db, fullName, surname);
+        surname = tools::surnameOfName(*db, *fullName);
+    const profile::CardTexts c = profile::cardTextsOf(&*db, *fullName, surname);
     const std::string texts[8] = {utf8(c.fullName), utf8(c.pinyin), utf8(c.meaning),  utf8(c.verse),
                                   utf8(c.source),   utf8(c.score),  utf8(c.elements), utf8(c.note)};
     const char *pointers[8];

@@ -271,6 +271,28 @@ std::optional<std::string> nameArgument(Context &ctx, const std::string &utf8Tex
     return gbk;
 }
 
+std::optional<std::string> fullNameArgument(Context &ctx, const std::string &utf8Text) {
+    const auto gbk = nameArgument(ctx, utf8Text);
+    if (!gbk)
+        return std::nullopt;
+    std::string name = text::withoutSpaces(*gbk);
+    if (name.size() < 4 || !text::isChineseCharacters(name)) {
+        std::fprintf(ctx.err, "不是完整的中文姓名: %s\n", utf8Text.c_str());
+        return std::nullopt;
+    }
+    return name;
+}
+
+std::optional<std::string> surnameOption(const Args &args, Context &ctx) {
+    const std::string s = optionValue(args, "--surname");
+    if (s.empty())
+        return std::string();
+    const auto g = nameArgument(ctx, s);
+    if (!g)
+        return std::nullopt;
+    return text::withoutSpaces(*g);
+}
+
 int forEachStdinLine(Context &ctx, bool oneLine, const std::function<int(const std::string &, Context &)> &one) {
     int rc = 0;
     std::string line;

@@ -78,6 +78,13 @@ bool readStdinLine(std::string &line, Context &ctx, bool &failed);
 /// longer than text::kMaxNameCharacters characters.
 std::optional<std::string> nameArgument(Context &ctx, const std::string &utf8Text);
 
+/// nameArgument for a whole Chinese name (surname and given name, at least two characters),
+/// spaces removed; prints why and gives nothing otherwise.
+std::optional<std::string> fullNameArgument(Context &ctx, const std::string &utf8Text);
+
+/// The "--surname" option as GBK without spaces: empty when not given, nothing when refused.
+std::optional<std::string> surnameOption(const Args &args, Context &ctx);
+
 /// Prints name rows as they are made, in the layout of printNameRows: tab-separated lines, or one
 /// JSON array whose objects follow one another (closed by finish()).
 class RowPrinter {

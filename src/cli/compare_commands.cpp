@@ -95,26 +95,19 @@ int cmdCompare(const Args &args, Context &ctx) {
         }
         if (a.rfind("--", 0) == 0)
             continue;
-        const auto g = gbkArgument(ctx, a);
-        if (!g)
-            return 1;
-        if (text::withoutSpaces(*g).size() < 4 || !text::isChineseCharacters(text::withoutSpaces(*g))) {
-            std::fprintf(ctx.err, "不是完整的中文姓名: %s\n", a.c_str());
+        const auto name = fullNameArgument(ctx, a);
+        if (!name)
             return 2;
-        }
-        names.push_back(text::withoutSpaces(*g));
+        names.push_back(*name);
     }
     if (names.size() < 2 || names.size() > 6) {
         std::fputs(kUsage, ctx.err);
         return 2;
     }
-    std::string surname;
-    if (const std::string s = optionValue(args, "--surname"); !s.empty()) {
-        const auto g = gbkArgument(ctx, s);
-        if (!g)
-            return 1;
-        surname = text::withoutSpaces(*g);
-    }
+    const auto surnameGiven = surnameOption(args, ctx);
+    if (!surnameGiven)
+        return 2;
+    std::string surname = *surnameGiven;
     std::string favourable;
     if (const std::string birth = optionValue(args, "--birth"); !birth.empty()) {
         int y = 0, mo = 0, d = 0, h = -1;
