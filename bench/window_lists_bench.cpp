@@ -1,6 +1,8 @@
 // The name lists over 1,000,000 stored names of one surname (a set-up step stores them once):
 // "查看各名字属性" from the click to its first rows drawn, the high-score list's "按评分排序",
-// and a jump to the last rows. Targets: first rows within 0.2 s, under 150 MB RSS. Offscreen.
+// a jump to the last rows, and a combination run of 1,000 characters filling its page (the longest
+// wait of the window thread while it fills). Targets: first rows within 0.2 s, under 150 MB RSS,
+// no stall over 50 ms. Offscreen.
 #include "db/database.h"
 #include "ui/generation/generation_pages.h"
 #include "ui/lists/name_actions.h"
@@ -10,12 +12,17 @@
 #include "ui/widgets/text.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <ctime>
+#include <malloc.h>
 #include <memory>
 
 using namespace divuza;
@@ -23,14 +30,27 @@ using namespace divuza::ui;
 
 namespace {
 
-double rssMiB() {
+// A line of /proc/self/status in MiB ("VmRSS", "RssAnon", "RssFile").
+double statusMiB(const char *key) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray prefix = QByteArray(key) + ':';
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
+}
+
+double rssMiB() {
+    return statusMiB("VmRSS");
+}
+
+// CPU time of the calling thread: a gap in it is work of the window thread, not waiting for a core.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 struct Fixture {
@@ -85,6 +105,8 @@ BENCHMARK(BM_AttributesWindowFirstRows)->Unit(benchmark::kMillisecond)->Iteratio
 static void BM_AttributesWindowLastRows(benchmark::State &state) {
     MainWindow &w = *fixture().window;
     NameAttributesWindow *attributes = NameActions::of(w)->openNameAttributes();
+    while (attributes->filling()) // the whole length known
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     for (auto _ : state) {
         attributes->list()->scrollToBottom();
         attributes->list()->grab();
@@ -112,6 +134,46 @@ static void BM_HighScoreListSortByScore(benchmark::State &state) {
     state.counters["rss_MiB"] = rssMiB();
 }
 BENCHMARK(BM_HighScoreListSortByScore)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_CombinationPageMillion(benchmark::State &state) {
+    MainWindow &w = *fixture().window;
+    auto *pages = w.findChild<GenerationPages *>();
+    QString chars;
+    for (char16_t c = 0x4E01; chars.size() < 1000; c += 7)
+        chars += QChar(c);
+    for (auto _ : state) {
+        w.findChild<QLineEdit *>(QStringLiteral("编辑框组合模式字"))->setText(chars);
+        // The longest gap between two ticks of a 5 ms timer is the longest the window stood still;
+        // the window thread's CPU time in that gap tells its own work from waiting for a core.
+        QElapsedTimer since;
+        qint64 longest = 0;
+        double lastCpu = threadCpuMs(), longestCpu = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 gap = since.restart();
+            const double cpu = threadCpuMs();
+            longestCpu = std::max(longestCpu, cpu - lastCpu);
+            lastCpu = cpu;
+            longest = std::max(longest, gap);
+        });
+        QEventLoop loop;
+        QObject::connect(pages, &GenerationPages::combinationFinished, &loop, &QEventLoop::quit);
+        since.start();
+        tick.start(5);
+        w.findChild<QPushButton *>(QStringLiteral("按钮组合模式生成"))->click();
+        loop.exec();
+        QApplication::processEvents();
+        state.counters["rows"] = pages->list(generation::Mode::Combination)->names()->rowCount();
+        state.counters["longest_stall_ms"] = static_cast<double>(longest);
+        state.counters["longest_stall_cpu_ms"] = longestCpu;
+        state.counters["rss_MiB"] = rssMiB();
+        // Pages of the database file mapped by SQLite count in RSS but belong to the page cache.
+        state.counters["rss_anon_MiB"] = statusMiB("RssAnon");
+        malloc_trim(0);
+        state.counters["rss_anon_trimmed_MiB"] = statusMiB("RssAnon");
+    }
+}
+BENCHMARK(BM_CombinationPageMillion)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

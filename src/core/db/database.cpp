@@ -407,6 +407,11 @@ int64_t Database::lastInsertId() const {
 int Database::changes() const {
     return db_ ? sqlite3_changes(db_) : 0;
 }
+std::filesystem::path Database::file() const {
+    const char *name = db_ ? sqlite3_db_filename(db_, "main") : nullptr;
+    return name ? std::filesystem::path(name) : std::filesystem::path();
+}
+
 void Database::tuneForBulkWork() {
     // 64 MiB of pages keep the name index of a million rows in memory, so each insert and
     // duplicate check stops re-reading and re-writing its pages.

@@ -125,6 +125,8 @@ public:
     /// failing quick_check; false for a busy, locked, full or read-only file.
     bool lastFailureIsDamage();
     sqlite3 *handle() const { return db_; }
+    /// The file this connection has open ("" for a database in memory), for workers that open their own.
+    std::filesystem::path file() const;
 
     /// A larger page cache and memory-mapped reads for long runs that write or read many rows; the
     /// durability (journal, synchronous) stays as it is.

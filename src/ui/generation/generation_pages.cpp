@@ -751,7 +751,7 @@ void GenerationPages::takeArrived() {
         rows.swap(arrived_);
         handOverQueued_ = false;
     }
-    combination_->names()->append(rows);
+    combination_->names()->appendScored(rows);
 }
 
 void GenerationPages::copyStarList() {

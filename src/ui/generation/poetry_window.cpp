@@ -601,7 +601,7 @@ void PoetryWindow::showBatch(const std::vector<generation::NameCandidate> &rows,
         --pendingBatches_;
     }
     pendingReady_.notify_all();
-    results_->names()->append(rows, sources);
+    results_->names()->appendScored(rows, sources);
     progress_->setValue(static_cast<int>(done));
     window_.setStatusText(1, QStringLiteral("正在生成名字：%1 / %2").arg(done).arg(progress_->maximum()));
 }

@@ -102,7 +102,7 @@ std::vector<std::string> listedNames(const NameListView *list) {
     std::vector<std::string> names;
     const auto *m = list->names();
     for (int r = 0; r < m->rowCount(); ++r)
-        names.push_back(m->row(r).fullName);
+        names.push_back(m->fullName(r));
     return names;
 }
 

@@ -56,22 +56,30 @@ NameAttributesWindow::NameAttributesWindow(NameActions &actions, QWidget *parent
     actions_.attachList(list_, NameActions::Source::Attributes);
     fitColumns();
 
-    // A COUNT and the first page: the window shows at once, whatever the number of names.
-    lists::StoredNameSelection selection;
-    selection.surname = toGbk(actions_.currentSurname()).value_or(std::string());
-    list_->names()->showStored(actions_.window().database(), std::move(selection));
-    progress_->setText(QStringLiteral("共 %1 个名字").arg(list_->names()->rowCount()));
+    // The first page at once, whatever the number of names; the count follows from a worker.
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     timer_->setInterval(0);
     connect(timer_, &QTimer::timeout, this, &NameAttributesWindow::filled);
-    timer_->start();
+    connect(list_->names(), &NameListModel::storedCounted, this, [this] {
+        progress_->setText(QStringLiteral("共 %1 个名字").arg(list_->names()->rowCount()));
+        emit filled();
+    });
+    lists::StoredNameSelection selection;
+    selection.surname = toGbk(actions_.currentSurname()).value_or(std::string());
+    list_->names()->showStored(actions_.window().database(), std::move(selection));
+    if (list_->names()->counting()) {
+        progress_->setText(QStringLiteral("已列出前 %1 个，正在统计名字总数……").arg(list_->names()->rowCount()));
+    } else {
+        progress_->setText(QStringLiteral("共 %1 个名字").arg(list_->names()->rowCount()));
+        timer_->start();
+    }
 }
 
 NameAttributesWindow::~NameAttributesWindow() = default;
 
 bool NameAttributesWindow::filling() const {
-    return timer_->isActive();
+    return timer_->isActive() || list_->names()->counting();
 }
 
 void NameAttributesWindow::fitColumns() {

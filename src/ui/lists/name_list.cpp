@@ -1,5 +1,6 @@
 #include "ui/lists/name_list.h"
 
+#include "db/database.h"
 #include "profile/name_profile.h"
 #include "quality/name_quality.h"
 #include "ui/widgets/text.h"
@@ -7,15 +8,21 @@
 #include <QHeaderView>
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 #include <limits>
 
 namespace divuza::ui {
 
 NameListModel::NameListModel(bool nameOnly, QObject *parent)
-    : QAbstractTableModel(parent), nameOnly_(nameOnly), gridHeader_(QStringLiteral("五格")) {}
+    : QAbstractTableModel(parent), nameOnly_(nameOnly), gridHeader_(QStringLiteral("五格")), sourceTexts_{QString()} {}
+
+NameListModel::~NameListModel() {
+    stopCounting();
+}
 
 int NameListModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : storedDb_ ? storedCount_ : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : storedDb_ ? storedCount_ : static_cast<int>(keptCount_);
 }
 
 int NameListModel::columnCount(const QModelIndex &parent) const {
@@ -49,9 +56,72 @@ QString qualityWarnings(const quality::NameQuality &q) {
 
 } // namespace
 
+namespace {
+
+void putField(std::string &out, std::string_view field) {
+    const size_t n = std::min<size_t>(field.size(), 0xFFFF);
+    out += static_cast<char>(n & 0xFF);
+    out += static_cast<char>(n >> 8);
+    out.append(field.data(), n);
+}
+
+std::string_view takeField(const std::string &in, uint64_t &at) {
+    const size_t n = static_cast<unsigned char>(in[at]) | static_cast<size_t>(static_cast<unsigned char>(in[at + 1]))
+                                                              << 8;
+    const std::string_view field(in.data() + at + 2, n);
+    at += 2 + n;
+    return field;
+}
+
+} // namespace
+
+const NameListModel::Kept *NameListModel::kept(int i, const std::string **text) const {
+    if (i < 0 || static_cast<size_t>(i) >= keptCount_)
+        return nullptr;
+    const Chunk &chunk = chunks_[static_cast<size_t>(i) >> kChunkBits];
+    *text = &chunk.text;
+    return &chunk.rows[static_cast<size_t>(i) & ((size_t{1} << kChunkBits) - 1)];
+}
+
+std::string NameListModel::fullName(int i) const {
+    if (storedDb_)
+        return row(i).fullName;
+    const std::string *text = nullptr;
+    const Kept *k = kept(i, &text);
+    if (!k)
+        return {};
+    uint64_t at = k->at;
+    return std::string(takeField(*text, at));
+}
+
 const generation::NameCandidate &NameListModel::row(int i) const {
-    if (!storedDb_)
-        return rows_[static_cast<size_t>(i)];
+    if (!storedDb_) {
+        const std::string *text = nullptr;
+        const Kept *kp = kept(i, &text);
+        if (!kp)
+            return missing_;
+        const Kept &k = *kp;
+        const std::string &t = *text;
+        const auto &[surname, mode] = kinds_[k.kind];
+        uint64_t at = k.at;
+        const std::string_view name = takeField(t, at);
+        if (!k.whole) {
+            scratch_ = generation::scoreName(name, surname, generation::Mode::None);
+        } else {
+            scratch_.fullName = name;
+            scratch_.surname = surname;
+            scratch_.pinyin = takeField(t, at);
+            scratch_.elements = takeField(t, at);
+            scratch_.strokes = takeField(t, at);
+            scratch_.kangxiStrokes = takeField(t, at);
+            scratch_.grids = takeField(t, at);
+            const std::string_view score = takeField(t, at);
+            scratch_.score = 0;
+            std::from_chars(score.data(), score.data() + score.size(), scratch_.score);
+        }
+        scratch_.mode = mode;
+        return scratch_;
+    }
     if (i < 0 || i >= storedCount_)
         return missing_;
     const int first = i / kPageRows * kPageRows;
@@ -85,7 +155,7 @@ const QStringList &NameListModel::cells(int i) const {
         c = {QString::number(i + 1), fromGbk(r.fullName),      fromGbk(r.pinyin), fromGbk(r.elements),
              fromGbk(r.strokes),     fromGbk(r.kangxiStrokes), fromGbk(r.grids),  QString::number(r.score)};
         if (sourceColumn_)
-            c << (static_cast<size_t>(i) < sources_.size() ? sources_[static_cast<size_t>(i)] : QString());
+            c << source(i);
         if (quality_) {
             // Checked only for the rows shown: a quality check costs more than the rest of the row.
             const quality::NameQuality q = quality::checkName(r.fullName, r.surname);
@@ -169,47 +239,134 @@ void NameListModel::append(const std::vector<generation::NameCandidate> &rows) {
 }
 
 void NameListModel::append(const std::vector<generation::NameCandidate> &rows, const std::vector<QString> &sources) {
+    keep(rows, sources, true);
+}
+
+void NameListModel::appendScored(const std::vector<generation::NameCandidate> &rows,
+                                 const std::vector<QString> &sources) {
+    keep(rows, sources, false);
+}
+
+void NameListModel::keep(const std::vector<generation::NameCandidate> &rows, const std::vector<QString> &sources,
+                         bool whole) {
     if (rows.empty())
         return;
     if (storedDb_)
         clear(); // appended rows replace a stored listing
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    rows_.insert(rows_.end(), rows.begin(), rows.end());
-    if (sourceColumn_ && !nameOnly_) {
-        sources_.resize(static_cast<size_t>(first));
-        for (size_t i = 0; i < rows.size(); ++i)
-            sources_.push_back(i < sources.size() ? sources[i] : QString());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const generation::NameCandidate &r = rows[i];
+        if ((keptCount_ >> kChunkBits) >= chunks_.size())
+            chunks_.emplace_back();
+        Chunk &chunk = chunks_.back();
+        Kept k;
+        k.at = static_cast<uint32_t>(chunk.text.size());
+        k.whole = whole;
+        putField(chunk.text, r.fullName);
+        if (whole) {
+            for (const std::string *f : {&r.pinyin, &r.elements, &r.strokes, &r.kangxiStrokes, &r.grids})
+                putField(chunk.text, *f);
+            putField(chunk.text, std::to_string(r.score));
+        }
+        auto kind = std::find_if(kinds_.begin(), kinds_.end(),
+                                 [&r](const auto &kd) { return kd.first == r.surname && kd.second == r.mode; });
+        if (kind == kinds_.end())
+            kind = kinds_.insert(kinds_.end(), {r.surname, r.mode});
+        k.kind = static_cast<uint16_t>(std::min<ptrdiff_t>(kind - kinds_.begin(), 0xFFFF));
+        if (sourceColumn_ && !nameOnly_ && i < sources.size() && !sources[i].isEmpty()) {
+            auto [it, added] = sourceIds_.try_emplace(sources[i], static_cast<uint32_t>(sourceTexts_.size()));
+            if (added)
+                sourceTexts_.push_back(sources[i]);
+            k.source = it->second;
+        }
+        chunk.rows.push_back(k);
+        ++keptCount_;
     }
     endInsertRows();
 }
 
 QString NameListModel::source(int i) const {
-    return sourceColumn_ && i >= 0 && i < rowCount() && static_cast<size_t>(i) < sources_.size()
-               ? sources_[static_cast<size_t>(i)]
-               : QString();
+    const std::string *text = nullptr;
+    const Kept *k = sourceColumn_ && !storedDb_ ? kept(i, &text) : nullptr;
+    return k ? sourceTexts_[k->source] : QString();
+}
+
+void NameListModel::dropAppended() {
+    std::vector<Chunk>().swap(chunks_);
+    keptCount_ = 0;
+    kinds_.clear();
+    sourceTexts_.assign(1, QString());
+    sourceIds_.clear();
 }
 
 void NameListModel::clear() {
     beginResetModel();
-    rows_.clear();
-    sources_.clear();
+    dropAppended();
     storedDb_ = nullptr;
     storedCount_ = 0;
+    counting_ = false;
+    ++ticket_; // a count still on its way belongs to the old listing
     forgetCached();
     endResetModel();
 }
 
+void NameListModel::stopCounting() {
+    if (counter_.joinable())
+        counter_.join();
+}
+
 void NameListModel::showStored(db::Database *db, lists::StoredNameSelection selection) {
+    stopCounting();
     beginResetModel();
-    rows_.clear();
-    sources_.clear();
+    dropAppended();
     forgetCached();
     storedDb_ = db;
     selection_ = std::move(selection);
-    const auto count = db ? lists::storedNameCount(*db, selection_) : std::nullopt;
-    storedCount_ = static_cast<int>(std::min<int64_t>(count.value_or(0), std::numeric_limits<int>::max()));
+    storedCount_ = 0;
+    counting_ = false;
+    const uint64_t ticket = ++ticket_;
+    const std::filesystem::path file = db ? db->file() : std::filesystem::path();
+    if (db && !file.empty()) {
+        // The first page now; only a full page means there may be more to count.
+        auto first = lists::storedNamesPage(*db, selection_, 0, kPageRows);
+        storedCount_ = static_cast<int>(first.size());
+        pages_.emplace(0, Page{std::move(first), ++clock_});
+        if (storedCount_ == kPageRows) {
+            counting_ = true;
+            counter_ = std::thread([this, file, selection = selection_, ticket] {
+                std::optional<int64_t> count;
+                if (auto own = db::Database::open(file))
+                    count = lists::storedNameCount(*own, selection);
+                QMetaObject::invokeMethod(
+                    this, [this, ticket, count] { counted(ticket, count); }, Qt::QueuedConnection);
+            });
+        }
+    } else if (db) {
+        const auto count = lists::storedNameCount(*db, selection_);
+        storedCount_ = static_cast<int>(std::min<int64_t>(count.value_or(0), std::numeric_limits<int>::max()));
+    }
     endResetModel();
+}
+
+void NameListModel::counted(uint64_t ticket, std::optional<int64_t> count) {
+    if (ticket != ticket_ || !storedDb_)
+        return; // an older listing's count (its worker was joined when this listing began)
+    stopCounting();
+    counting_ = false;
+    // A failed count keeps the first page.
+    const int n = static_cast<int>(std::min<int64_t>(count.value_or(storedCount_), std::numeric_limits<int>::max()));
+    if (n > storedCount_) {
+        beginInsertRows({}, storedCount_, n - 1);
+        storedCount_ = n;
+        endInsertRows();
+    } else if (n < storedCount_) {
+        beginResetModel(); // rows went meanwhile
+        storedCount_ = n;
+        forgetCached();
+        endResetModel();
+    }
+    emit storedCounted();
 }
 
 NameListView::NameListView(const QString &objectName, bool nameOnly, QWidget *parent)
