@@ -13,7 +13,8 @@ best-known Tang and Song poets and Song ci writers, each poet's poems ranked by 
 search-hit counts (rank/) and capped; a choice of 元曲 writers; 纳兰性德; last the 五代 ci of
 花间集 (without 赵崇祚's preface) and 南唐二主词 (李璟, 李煜), filed under 唐: the poetry window has no
 五代 and anthologies group these writers as 唐五代词 (《全唐五代词》). Their text is mostly simplified
-with stray traditional characters (欧陽炯), so it goes through OpenCC too; a ci is titled by its tune
+with stray traditional characters (欧陽炯), so it goes through OpenCC too, keeping a source character
+where OpenCC would give one without a GBK form (鸂鶒, not 㶉𫛶); a ci is titled by its tune
 and first phrase ("菩萨蛮·小山重叠金明灭"). A poem met twice (same poet and first line) is kept once,
 from the collection read first; a repeated title of one poet gets （其二）, （其三）…. New collections
 go after the others so that the IDs already shipped stay the same.
