@@ -10,16 +10,23 @@ keeps its punctuation, its lines are joined by CR LF (written as the two charact
 
 Selection: 诗经, 楚辞 (the Han imitations under 汉), 曹操, 唐诗三百首 and 千家诗 whole; then the
 best-known Tang and Song poets and Song ci writers, each poet's poems ranked by the package's
-search-hit counts (rank/) and capped; a choice of 元曲 writers; 纳兰性德. A poem met twice (same
-poet and first line) is kept once; a repeated title of one poet gets （其二）, （其三）….
+search-hit counts (rank/) and capped; a choice of 元曲 writers; 纳兰性德; last the 五代 ci of
+花间集 (without 赵崇祚's preface) and 南唐二主词 (李璟, 李煜), filed under 唐: the poetry window has no
+五代 and anthologies group these writers as 唐五代词 (《全唐五代词》). Their text is mostly simplified
+with stray traditional characters (欧陽炯), so it goes through OpenCC too, keeping a source character
+where OpenCC would give one without a GBK form (鸂鶒, not 㶉𫛶); a ci is titled by its tune
+and first phrase ("菩萨蛮·小山重叠金明灭"). A poem met twice (same poet and first line) is kept once,
+from the collection read first; a repeated title of one poet gets （其二）, （其三）…. New collections
+go after the others so that the IDs already shipped stay the same.
 
 books.tsv (table "诗集") names the package's collection each poem was taken from: 诗经, 楚辞,
-曹操诗集, 唐诗三百首, 千家诗, 全唐诗, 全宋诗, 宋词, 元曲, 纳兰性德诗集.
+曹操诗集, 唐诗三百首, 千家诗, 全唐诗, 全宋诗, 宋词, 元曲, 纳兰性德诗集, 花间集, 南唐二主词.
 """
 import collections
 import glob
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -162,6 +169,34 @@ for poet, cap in QU_POETS.items():
 for p in load('nalanxingde/纳兰性德诗集.json'):
     add('清', '纳兰性德', p['title'], p['para'], False, '纳兰性德诗集')
 
+# 唐五代词: 花间集 and 南唐二主词, last so that the IDs of the collections above stay as shipped.
+# The poetry window has no 五代; anthologies group these writers with the Tang (《全唐五代词》).
+def ci_title(p):
+    # The tune and the first phrase, as for 宋词; a sung refrain （举棹） is no part of the phrase.
+    return p['rhythmic'].strip() + '·' + first_phrase([re.sub(r'（[^）]*）', '', p['paragraphs'][0])])
+
+for f in sorted(glob.glob(os.path.join(SRC, 'wudaishici/huajianji/huajianji-*-juan.json'))):  # not the preface
+    for p in json.load(open(f, encoding='utf-8')):
+        add('唐', p['author'].split()[0], ci_title(p), p['paragraphs'], True, '花间集')  # "尹鹗 六首"
+for p in load('wudaishici/nantang/poetrys.json'):
+    add('唐', p['author'], ci_title(p), p['paragraphs'], True, '南唐二主词')
+
+def gbk_ok(s):
+    try:
+        s.encode('gbk')
+        return True
+    except UnicodeEncodeError:
+        return False
+
+# Only the collections added last: for the older ones this would bring back dropped poems and renumber the rest.
+KEEP_GBK_BOOKS = {'花间集', '南唐二主词'}
+
+def keep_gbk(before, after):
+    # OpenCC simplifies some GBK characters into Extension ones (鸂鶒 → 㶉𫛶): keep the source's.
+    if len(before) != len(after):
+        return after
+    return ''.join(a if gbk_ok(a) or not gbk_ok(b) else b for b, a in zip(before, after))
+
 # Traditional → simplified, one OpenCC run over every traditional field.
 trad_fields = []
 for p in poems:
@@ -174,15 +209,11 @@ k = 0
 for p in poems:
     if p[4]:
         n = 2 + len(p[3])
-        p[1], p[2], p[3] = out[k], out[k + 1], out[k + 2:k + n]
+        fields = out[k:k + n]
+        if p[5] in KEEP_GBK_BOOKS:
+            fields = [keep_gbk(b.replace('\n', ' '), a) for b, a in zip(trad_fields[k:k + n], fields)]
+        p[1], p[2], p[3] = fields[0], fields[1], fields[2:]
         k += n
-
-def gbk_ok(s):
-    try:
-        s.encode('gbk')
-        return True
-    except UnicodeEncodeError:
-        return False
 
 rows, seen, dropped, same_text = [], collections.Counter(), 0, set()
 for dyn, poet, title, lines, _, book in poems:

@@ -206,7 +206,7 @@ TEST_F(Shipped, PoemTableCoversTheDynastiesOfThePoetryWindow) {
         EXPECT_TRUE(known.count(r.text(0))) << r.text(0);
         total += r.integer(1);
     }
-    EXPECT_GT(total, 12000);
+    EXPECT_GT(total, 13800);
     // 诗经 and 楚辞 under 先秦, 曹操 under 魏晋, 纳兰性德 under 清; a verse ends its lines with punctuation.
     struct Case {
         const char *poet, *dynasty;
@@ -221,6 +221,26 @@ TEST_F(Shipped, PoemTableCoversTheDynastiesOfThePoetryWindow) {
     EXPECT_EQ(poem->dynasty, "唐");
     EXPECT_NE(poem->verse.find("，"), std::string::npos);
     EXPECT_NE(poem->verse.find("\r\n"), std::string::npos);
+
+    // The 五代 ci come last under 唐, from their own books; 鸂鶒 stays in GBK rather than the poem being dropped.
+    struct Ci {
+        const char *poet, *title, *book, *verse;
+    };
+    for (const Ci &c : {Ci{"李煜", "虞美人·春花秋月何时了", "南唐二主词", "春花秋月何时了"},
+                        Ci{"李璟", "摊破浣溪沙·菡萏香销翠叶残", "南唐二主词", "菡萏香销翠叶残"},
+                        Ci{"韦庄", "浣溪沙·清晓妆成寒食天", "花间集", "清晓妆成寒食天"},
+                        Ci{"尹鹗", "临江仙·一番荷芰生池沼", "花间集", "一番荷芰生池沼"},
+                        Ci{"温庭筠", "菩萨蛮·翠翘金缕双鸂鶒", "花间集", "双鸂鶒"}}) {
+        const auto ci = tools::poemOf(db(), c.poet, c.title);
+        ASSERT_TRUE(ci) << c.title;
+        EXPECT_EQ(ci->dynasty, "唐");
+        EXPECT_NE(ci->verse.find(c.verse), std::string::npos) << c.title;
+        const auto book = db().queryOne("SELECT b.\"书名\" FROM \"诗词\" p JOIN \"诗集\" b ON b.\"ID\" = p.\"ID\" "
+                                        "WHERE p.\"诗人\" = ? AND p.\"诗名\" = ?",
+                                        {c.poet, c.title});
+        ASSERT_TRUE(book) << c.title;
+        EXPECT_EQ(book->text(0), c.book);
+    }
 }
 
 TEST(PoemQuery, QuotesAndWildcardsInNamesMatchThemselves) {
