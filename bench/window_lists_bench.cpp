@@ -4,25 +4,29 @@
 // wait of the window thread while it fills). Targets: first rows within 0.2 s, under 150 MB RSS,
 // no stall over 50 ms. Offscreen.
 #include "db/database.h"
+#include "tools/poem_query.h"
 #include "ui/generation/generation_pages.h"
+#include "ui/generation/poetry_window.h"
 #include "ui/lists/name_actions.h"
 #include "ui/lists/name_attributes_window.h"
 #include "ui/lists/name_list.h"
 #include "ui/shell/main_window.h"
 #include "ui/widgets/text.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <ctime>
-#include <malloc.h>
 #include <memory>
 
 using namespace divuza;
@@ -53,6 +57,33 @@ double threadCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+// The longest gap between two ticks of a 5 ms timer is the longest the window stood still; the
+// window thread's CPU time in that gap tells its own work from waiting for a core.
+struct Stalls {
+    QElapsedTimer since;
+    qint64 longest = 0;
+    double lastCpu = threadCpuMs(), longestCpu = 0;
+    QTimer tick;
+    Stalls() {
+        QObject::connect(&tick, &QTimer::timeout, [this] {
+            const qint64 gap = since.restart();
+            const double cpu = threadCpuMs();
+            longestCpu = std::max(longestCpu, cpu - lastCpu);
+            lastCpu = cpu;
+            longest = std::max(longest, gap);
+        });
+        since.start();
+        tick.start(5);
+    }
+    void report(benchmark::State &state) const {
+        state.counters["longest_stall_ms"] = static_cast<double>(longest);
+        state.counters["longest_stall_cpu_ms"] = longestCpu;
+        state.counters["rss_MiB"] = rssMiB();
+        // Pages of the database file that SQLite maps count in RSS but belong to the page cache.
+        state.counters["rss_anon_MiB"] = statusMiB("RssAnon");
+    }
+};
+
 struct Fixture {
     QTemporaryDir home;
     std::unique_ptr<MainWindow> window;
@@ -80,9 +111,13 @@ struct Fixture {
     }
 };
 
+// Made on first use; gone before the application object (a window outliving it crashes at exit).
+std::unique_ptr<Fixture> made;
+
 Fixture &fixture() {
-    static Fixture f;
-    return f;
+    if (!made)
+        made = std::make_unique<Fixture>();
+    return *made;
 }
 
 } // namespace
@@ -143,37 +178,49 @@ static void BM_CombinationPageMillion(benchmark::State &state) {
         chars += QChar(c);
     for (auto _ : state) {
         w.findChild<QLineEdit *>(QStringLiteral("编辑框组合模式字"))->setText(chars);
-        // The longest gap between two ticks of a 5 ms timer is the longest the window stood still;
-        // the window thread's CPU time in that gap tells its own work from waiting for a core.
-        QElapsedTimer since;
-        qint64 longest = 0;
-        double lastCpu = threadCpuMs(), longestCpu = 0;
-        QTimer tick;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            const qint64 gap = since.restart();
-            const double cpu = threadCpuMs();
-            longestCpu = std::max(longestCpu, cpu - lastCpu);
-            lastCpu = cpu;
-            longest = std::max(longest, gap);
-        });
+        Stalls stalls;
         QEventLoop loop;
         QObject::connect(pages, &GenerationPages::combinationFinished, &loop, &QEventLoop::quit);
-        since.start();
-        tick.start(5);
         w.findChild<QPushButton *>(QStringLiteral("按钮组合模式生成"))->click();
         loop.exec();
         QApplication::processEvents();
         state.counters["rows"] = pages->list(generation::Mode::Combination)->names()->rowCount();
-        state.counters["longest_stall_ms"] = static_cast<double>(longest);
-        state.counters["longest_stall_cpu_ms"] = longestCpu;
-        state.counters["rss_MiB"] = rssMiB();
-        // Pages of the database file mapped by SQLite count in RSS but belong to the page cache.
-        state.counters["rss_anon_MiB"] = statusMiB("RssAnon");
-        malloc_trim(0);
-        state.counters["rss_anon_trimmed_MiB"] = statusMiB("RssAnon");
+        stalls.report(state);
     }
 }
 BENCHMARK(BM_CombinationPageMillion)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The whole of 白居易《长恨歌》 (about 860 characters, 744,769 pairs) through the poetry window.
+static void BM_PoetryWindowLongPoem(benchmark::State &state) {
+    MainWindow &w = *fixture().window;
+    w.findChild<QRadioButton *>(QStringLiteral("单选框诗词模式"))->setChecked(true);
+    w.findChild<QPushButton *>(QStringLiteral("按钮生成"))->click();
+    auto *p = w.findChild<PoetryWindow *>(QStringLiteral("诗词模式"));
+    const auto poem =
+        tools::poemOf(*w.database(), toGbk(QStringLiteral("白居易")).value(), toGbk(QStringLiteral("长恨歌")).value());
+    if (!p || !poem)
+        std::abort();
+    p->findChild<QLineEdit *>(QStringLiteral("编辑框诗内容"))->setText(fromGbk(poem->verse));
+    // The question before a long run is answered yes.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                yes->click();
+    });
+    answer.start(20);
+    for (auto _ : state) {
+        Stalls stalls;
+        QEventLoop loop;
+        QObject::connect(p, &PoetryWindow::generationFinished, &loop, &QEventLoop::quit);
+        p->findChild<QPushButton *>(QStringLiteral("按钮_诗词模式生成"))->click();
+        loop.exec();
+        state.counters["rows"] = p->results()->names()->rowCount();
+        stalls.report(state);
+    }
+    p->close();
+}
+BENCHMARK(BM_PoetryWindowLongPoem)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -181,5 +228,6 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    made.reset();
     return 0;
 }

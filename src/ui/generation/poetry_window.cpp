@@ -538,7 +538,12 @@ void PoetryWindow::generate() {
     window_.setStatusText(1, QStringLiteral("正在生成名字：0 / %1").arg(total));
     workerDone_ = false;
     stopRun_ = false;
-    pendingBatches_ = 0;
+    {
+        std::lock_guard lock(pendingMutex_);
+        pendingBatches_ = 0;
+        arrivedRows_.clear();
+        arrivedSources_.clear();
+    }
     const auto file = window_.startResult().databaseFile;
     worker_ = std::thread([this, characters = std::move(characters), sources = std::move(sources), surname, file, total,
                            qualityFilter, elders = std::move(elders)] {
@@ -577,14 +582,19 @@ void PoetryWindow::generate() {
                 [this, &src, done](std::vector<generation::NameCandidate> &&batch, size_t) {
                     if (batch.empty())
                         return;
+                    bool queue = false;
                     {
                         std::lock_guard lock(pendingMutex_);
                         ++pendingBatches_;
+                        arrivedRows_.insert(arrivedRows_.end(), std::make_move_iterator(batch.begin()),
+                                            std::make_move_iterator(batch.end()));
+                        arrivedSources_.insert(arrivedSources_.end(), std::make_move_iterator(src.begin()),
+                                               std::make_move_iterator(src.end()));
+                        arrivedDone_ = done;
+                        queue = !std::exchange(takeQueued_, true);
                     }
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, rows = std::move(batch), src = std::move(src), done] { showBatch(rows, src, done); },
-                        Qt::QueuedConnection);
+                    if (queue)
+                        QMetaObject::invokeMethod(this, &PoetryWindow::showArrived, Qt::QueuedConnection);
                 });
             if (made < names.size())
                 break; // the run ended itself part way (the database failed): never retry endlessly
@@ -594,13 +604,21 @@ void PoetryWindow::generate() {
     });
 }
 
-void PoetryWindow::showBatch(const std::vector<generation::NameCandidate> &rows, const std::vector<QString> &sources,
-                             size_t done) {
+void PoetryWindow::showArrived() {
+    std::vector<generation::NameCandidate> rows;
+    std::vector<QString> sources;
+    size_t done = 0;
     {
         std::lock_guard lock(pendingMutex_);
-        --pendingBatches_;
+        rows.swap(arrivedRows_);
+        sources.swap(arrivedSources_);
+        done = arrivedDone_;
+        pendingBatches_ = 0;
+        takeQueued_ = false;
     }
     pendingReady_.notify_all();
+    if (rows.empty())
+        return;
     results_->names()->appendScored(rows, sources);
     progress_->setValue(static_cast<int>(done));
     window_.setStatusText(1, QStringLiteral("正在生成名字：%1 / %2").arg(done).arg(progress_->maximum()));

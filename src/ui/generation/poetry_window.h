@@ -73,8 +73,7 @@ private:
     void tickAll(bool on);
     void attachNameMenu(QAbstractItemView *list, int nameColumn, int sourceColumn);
     void finishGeneration();
-    void showBatch(const std::vector<generation::NameCandidate> &rows, const std::vector<QString> &sources,
-                   size_t done);
+    void showArrived();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     MainWindow &window_;
@@ -102,10 +101,15 @@ private:
 
     std::thread worker_, verseWorker_;
     std::atomic<bool> workerDone_{true}, verseDone_{true}, verseStop_{false}, stopRun_{false};
-    // Batches handed to the window and not yet shown: the worker waits while too many are.
+    // Batches handed to the window and not yet shown: the worker waits while too many are. They
+    // gather here and the window takes all that arrived at once.
     std::mutex pendingMutex_;
     std::condition_variable pendingReady_;
     int pendingBatches_ = 0;
+    std::vector<generation::NameCandidate> arrivedRows_;
+    std::vector<QString> arrivedSources_;
+    size_t arrivedDone_ = 0;
+    bool takeQueued_ = false;
 };
 
 } // namespace divuza::ui
