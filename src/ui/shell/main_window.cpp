@@ -98,7 +98,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     toolSteps_.resize(std::size(kToolTitles));
     toolDone_.resize(std::size(kToolTitles));
     onPageBuild(4, [this] { buildToolsPage(); });
-    baby_ = new BabyPage(*this, page(1));
+    onPageBuild(1, [this] { baby_ = new BabyPage(*this, page(1)); });
     ensurePage(1);
     installPages(*this);
     onPageBuild(0, [this] { buildSkinButton(); });
@@ -167,19 +167,19 @@ void MainWindow::buildPages() {
     tabs_->setObjectName(QStringLiteral("高级选择夹1"));
     tabs_->setDocumentMode(false);
     for (const char *title : kPageTitles) {
-        // Each page scrolls when it needs more room than the screen gives, so the window always fits.
-        auto *scroll = new QScrollArea(tabs_);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto *pageWidget = new QWidget(scroll);
+        // A light holder per tab: the page goes into its scroll area when it is built.
+        auto *holder = new QWidget(tabs_);
+        new QVBoxLayout(holder);
+        holder->layout()->setContentsMargins(0, 0, 0, 0);
+        auto *pageWidget = new QWidget(holder);
         pageWidget->setObjectName(QString::fromUtf8(title));
-        scroll->setWidget(pageWidget);
+        pageWidget->hide();
         pages_.push_back(pageWidget);
         pageSteps_.emplace_back();
         pageDone_.push_back(false);
         auto *pageLayout = new QVBoxLayout(pageWidget);
         pageLayout->setContentsMargins(9, 9, 9, 9);
-        tabs_->addTab(scroll, QString::fromUtf8(title));
+        tabs_->addTab(holder, QString::fromUtf8(title));
     }
     layout->addWidget(tabs_, 1);
 
@@ -314,7 +314,16 @@ void MainWindow::showPage(int index) {
 
 QWidget *MainWindow::ensurePage(int index) {
     QWidget *p = page(index);
-    if (p) {
+    if (p && !pageBuilt(index)) {
+        // Each page scrolls when it needs more room than the screen gives, so the window always fits.
+        QWidget *holder = p->parentWidget();
+        auto *scroll = new QScrollArea(holder);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(p);
+        holder->layout()->addWidget(scroll);
+        if (holder->isVisible())
+            scroll->show(); // at once, not one event later
         buildHidden(p, [&] {
             if (runSteps(pageSteps_, pageDone_, index))
                 emit pageReady(index);
