@@ -2,12 +2,15 @@
 """Whole-process speed of what users and scripts run, beside the Google Benchmark figures, with
 ratios to peer libraries where one exists. Nothing here runs in the tests.
 
-    python3 bench/compare.py [--build build] [--cli PATH] [--app PATH] [--runs 5] [--million]
+    python3 bench/compare.py [--build build] [--cli PATH] [--app PATH] [--runs 5] [--million | --start]
 
 --million adds the large-list figures: a set-up step stores 1,000,000 names for one surname (a
 combination run of 1,000 characters), then exports, filters and a generation run at the cap are
 measured against their yardsticks (sqlite3 -csv on the same query, libxlsxwriter's constant-memory
 mode writing the same rows, the per-name cost of the combination run), with peak memory (max RSS).
+
+--start prints only the app's start to its first window against a bare Qt main window (CPU time,
+offscreen; build/bench/bare_window), the runs of the two taken in turn so both meet the same load.
 
 The peers are optional: `npm install --prefix bench/peers` (node and the npm registry needed once;
 nothing is fetched while measuring). Without them only our own figures are printed.
@@ -139,6 +142,26 @@ def million_names(cli, build, work, env):
           f'{gen[1]:.2f} us CPU an attempt: {gen[1] / made[1]:.2f}x combine per name (goal <= 1.5x)')
 
 
+def app_start(app, bare, work, env, runs):
+    """The app's start to its first window (offscreen), first and later starts, and its ratio to a bare Qt
+    main window: the least CPU time of `runs` starts of each, taken in turn."""
+    app_env = dict(env, QT_QPA_PLATFORM='offscreen', DIVUZA_QUIT_WHEN_SHOWN='1',
+                   XDG_DATA_HOME=str(work / 'app-data'), XDG_CONFIG_HOME=str(work / 'app-config'))
+    first_start = measure([str(app)], None, app_env, 1)
+    ours, theirs = [], []
+    for _ in range(runs):
+        ours.append(measure([str(app)], None, app_env, 1))
+        if bare.exists():
+            theirs.append(measure([str(bare)], None, app_env, 1))
+    cpu = min(c for _, c in ours)
+    line = (f'app to its first window (offscreen): first start {first_start[0]:.3f} s, '
+            f'later starts {min(w for w, _ in ours):.3f} s wall, {cpu:.3f} s CPU')
+    if theirs:
+        bare_cpu = min(c for _, c in theirs)
+        line += f'; bare Qt main window {bare_cpu:.3f} s CPU: {cpu / bare_cpu:.2f}x (goal <= 2x)'
+    print(line)
+
+
 def write_lines(path, lines):
     path.write_text('\n'.join(lines) + '\n', encoding='utf-8')
 
@@ -158,6 +181,7 @@ def main():
     ap.add_argument('--app')
     ap.add_argument('--runs', type=int, default=5)
     ap.add_argument('--million', action='store_true', help='add the 1,000,000-name figures (minutes)')
+    ap.add_argument('--start', action='store_true', help="only the app's start against a bare Qt window")
     args = ap.parse_args()
     build = pathlib.Path(args.build).resolve()
     cli = pathlib.Path(args.cli or build / 'src/cli/divuza-cli').resolve()
@@ -171,6 +195,10 @@ def main():
     env = dict(os.environ, XDG_DATA_HOME=str(work / 'data'), XDG_CONFIG_HOME=str(work / 'config'),
                XDG_RUNTIME_DIR=str(work / 'run'), LC_ALL='C.UTF-8')
     (work / 'run').mkdir(mode=0o700)
+    if args.start:
+        app_start(app, build / 'bench/bare_window', work, env, max(args.runs, 10))
+        shutil.rmtree(work)
+        return
     subprocess.run([str(cli), 'paths'], env=env, stdout=subprocess.DEVNULL, check=True)  # first start: unpack
     if args.million:
         million_names(cli, build, work, env)
@@ -232,12 +260,7 @@ def main():
     print(f'--version: {cpu_per_start([str(cli), "--version"], env, 300) * 1000:.2f} ms CPU a start '
           f'(goal < 5 ms; /bin/true {cpu_per_start([true], env, 300) * 1000:.2f} ms)')
     if app.exists():
-        app_env = dict(env, QT_QPA_PLATFORM='offscreen', DIVUZA_QUIT_WHEN_SHOWN='1',
-                       XDG_DATA_HOME=str(work / 'app-data'), XDG_CONFIG_HOME=str(work / 'app-config'))
-        first_start = measure([str(app)], None, app_env, 1)
-        later = measure([str(app)], None, app_env, args.runs)
-        print(f'app to its first window (offscreen): first start {first_start[0]:.3f} s, '
-              f'later starts {later[0]:.3f} s wall, {later[1]:.3f} s CPU (goal < 0.25 s)')
+        app_start(app, build / 'bench/bare_window', work, env, args.runs)
 
     # 4. Google Benchmark figures of the core.
     b = google_benchmark(build / 'bench/numerology_bench', 'BM_NamePinyin')

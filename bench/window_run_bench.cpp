@@ -25,6 +25,7 @@ static void BM_WindowClassicRun(benchmark::State &state) {
     auto *pages = w.findChild<GenerationPages *>();
     w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("李"));
     w.findChild<QRadioButton *>(QStringLiteral("单选框经典模式"))->setChecked(true);
+    w.showPage(7);
     auto *again = w.findChild<QPushButton *>(QStringLiteral("按钮经典生成"));
     for (auto _ : state) {
         QEventLoop loop;

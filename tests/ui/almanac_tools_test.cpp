@@ -55,7 +55,7 @@ private slots:
     void everyToolIsOpen() {
         MainWindow w;
         for (int i = 0; w.toolPage(i); ++i)
-            for (QLabel *l : w.toolPage(i)->findChildren<QLabel *>())
+            for (QLabel *l : w.ensureToolPage(i)->findChildren<QLabel *>())
                 QVERIFY2(!l->text().contains(QStringLiteral("尚未开通")), qPrintable(w.toolPage(i)->objectName()));
     }
 

@@ -95,6 +95,14 @@ private slots:
         QCOMPARE(child<QLineEdit>(again, "编辑框姓氏")->text(), QStringLiteral("李"));
         QVERIFY(child<QRadioButton>(again, "单选框女")->isChecked());
         QCOMPARE(child<QComboBox>(again, "组合框年1")->currentText(), QStringLiteral("2015"));
+        // The score and chart pages, built after the restore, show what it read.
+        QVERIFY(!again.pageBuilt(2) && !again.pageBuilt(3));
+        again.showPage(3);
+        QCOMPARE(child<QLineEdit>(again, "编辑框名字评分姓")->text(), QStringLiteral("李"));
+        QCOMPARE(child<QComboBox>(again, "组合框名字评分年")->currentText(), QStringLiteral("2015"));
+        again.showPage(2);
+        QCOMPARE(child<QLineEdit>(again, "编辑框生辰八字姓")->text(), QStringLiteral("李"));
+        QCOMPARE(child<QComboBox>(again, "组合框生辰八字年")->currentText(), QStringLiteral("2015"));
     }
 
     void momentOptionsSavedRestoredAndFollowedByTheFavourable() {

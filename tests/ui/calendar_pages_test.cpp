@@ -159,6 +159,7 @@ private slots:
     void fortuneAndSigns() {
         MainWindow w;
         w.show();
+        w.ensureToolPage(4);
         auto *choose = w.findChild<QComboBox *>(QStringLiteral("组合框生肖人士运程"));
         QCOMPARE(choose->count(), 12);
         choose->setCurrentText(QStringLiteral("生肖猪的2015年的运程 "));
@@ -166,7 +167,7 @@ private slots:
         QVERIFY(text->toPlainText().startsWith(QStringLiteral("属猪人出生年月份\n1923年")));
 
         // stand-ins for the score page's month and day lists
-        QWidget *page3 = w.page(3);
+        QWidget *page3 = w.ensurePage(3);
         auto *month = new QComboBox(page3);
         month->setObjectName(QStringLiteral("组合框名字评分月"));
         month->addItems({QStringLiteral("06"), QStringLiteral("12")});

@@ -146,6 +146,7 @@ private slots:
         w.firstActivate();
         auto *pages = w.findChild<GenerationPages *>();
         w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("张"));
+        w.showPage(6);
         w.findChild<QLineEdit *>(QStringLiteral("编辑框组合模式字"))->setText(QStringLiteral("伟 a 杰1"));
         QSignalSpy finished(pages, &GenerationPages::combinationFinished);
         w.findChild<QPushButton *>(QStringLiteral("按钮组合模式生成"))->click();
@@ -180,6 +181,7 @@ private slots:
             if (filter->isChecked() != run.filter)
                 filter->click(); // the user's click is saved
             w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("张"));
+            w.showPage(6);
             w.findChild<QLineEdit *>(QStringLiteral("编辑框组合模式字"))->setText(QStringLiteral("吟惠"));
             QSignalSpy finished(pages, &GenerationPages::combinationFinished);
             w.findChild<QPushButton *>(QStringLiteral("按钮组合模式生成"))->click();

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -57,6 +59,44 @@ private slots:
         QCOMPARE(tip->text(), QStringLiteral("提示：双击名字可以看到详细解释  右键点击可以使用更多的功能"));
     }
 
+    void startBuildsOnlyThePageInView() {
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The mode page in view, and the baby page that holds the settings every run reads.
+        for (int i = 0; i < 11; ++i)
+            QCOMPARE(w.pageBuilt(i), i <= 1);
+        QVERIFY(w.findChild<QPushButton *>(QStringLiteral("按钮生成")));
+        QVERIFY(!w.findChild<QWidget *>(QStringLiteral("超级列表框高分模式")));
+        const qsizetype atStart = w.findChildren<QWidget *>().size();
+
+        // A page is built on first show, once; its controls show with it.
+        QSignalSpy built(&w, &MainWindow::pageReady);
+        w.showPage(5);
+        auto *list = w.findChild<QWidget *>(QStringLiteral("超级列表框高分模式"));
+        QVERIFY(list && list->isVisible());
+        const qsizetype onPage = w.page(5)->findChildren<QWidget *>().size();
+        w.showPage(0);
+        w.showPage(5);
+        QCOMPARE(w.page(5)->findChildren<QWidget *>().size(), onPage);
+        QCOMPARE(built.count(), 1);
+        QCOMPARE(built.first().first().toInt(), 5);
+
+        // The tools page builds the tool chosen, not the others.
+        w.findChild<QAction *>(QStringLiteral("趣味工具"))->trigger();
+        QVERIFY(w.toolPageBuilt(0) && !w.toolPageBuilt(7));
+        w.showToolPage(7);
+        QVERIFY(w.toolPageBuilt(7) && !w.toolPageBuilt(8));
+        auto *sign = w.findChild<QComboBox *>(QStringLiteral("组合框星座"));
+        QVERIFY(sign && sign->isVisible());
+
+        for (int i = 0; i < 11; ++i)
+            w.ensurePage(i);
+        for (int i = 0; w.toolPage(i); ++i)
+            w.ensureToolPage(i);
+        QVERIFY(atStart * 3 < w.findChildren<QWidget *>().size());
+    }
+
     void toolbarAndPageChanges() {
         MainWindow w;
         w.show();
@@ -93,6 +133,8 @@ private slots:
     void filterButtonsOpenTheirWindows() {
         MainWindow w;
         w.firstActivate();
+        for (int page : {5, 6, 7, 9})
+            w.ensurePage(page);
         const std::pair<const char *, const char *> buttons[] = {
             {"按钮超级筛选", "超级筛选"}, {"按钮超吉筛选", "超吉筛选"}, {"超级筛选_高分", "超级筛选"},
             {"超吉筛选_高分", "超吉筛选"}, {"按钮10", "超级筛选"},       {"按钮15", "超级筛选"}};

@@ -472,6 +472,7 @@ private slots:
         open(w);
         NameActions *actions = NameActions::of(w);
         child<QLineEdit>(w, "编辑框姓氏")->setText(QStringLiteral("李"));
+        w.ensurePage(3);
         child<QLineEdit>(w, "编辑框名字评分姓")->setText(QStringLiteral("李"));
         child<QLineEdit>(w, "编辑框名字评分名")->setText(QStringLiteral("明轩"));
         w.showPage(3);

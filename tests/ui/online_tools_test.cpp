@@ -113,6 +113,7 @@ private slots:
         QCOMPARE(status(w), QStringLiteral("查询完成"));
 
         // The horoscope of the score page's sign, from the toolbar's "名字评分".
+        w.ensurePage(3);
         child<QComboBox>(w, "组合框名字评分月")->setCurrentText(QStringLiteral("06"));
         child<QComboBox>(w, "组合框名字评分日")->setCurrentText(QStringLiteral("21"));
         child<QAction>(w, "名字评分")->trigger();
@@ -138,7 +139,7 @@ private slots:
         QVERIFY(notice->findChild<QPushButton *>(QStringLiteral("按钮打开网络设置")));
         // The online tool pages are live.
         for (int entry : {2, 3, 6, 7, 9, 10})
-            QVERIFY(!w.toolPage(entry)->findChild<QLabel *>() ||
+            QVERIFY(!w.ensureToolPage(entry)->findChild<QLabel *>() ||
                     !w.toolPage(entry)->findChild<QLabel *>()->text().contains(QStringLiteral("尚未开通")));
     }
 
@@ -148,6 +149,10 @@ private slots:
         MainWindow w;
         w.firstActivate();
         child<QAction>(w, "新华字典")->trigger();
+        for (int page : {3, 10})
+            w.ensurePage(page);
+        for (int tool : {8, 11})
+            w.ensureToolPage(tool);
         const QString fifo = home_.filePath("pipe");
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         const QString page = QStringLiteral("<p>网页正文</p><img src=\"/dev/zero\"><img src=\"%1\">"

@@ -29,6 +29,7 @@ private slots:
 
     void dictionaryBoxOnlyForTheDictionaryEntry() {
         MainWindow w;
+        w.ensureToolPage(8);
         auto *box = w.findChild<QGroupBox *>(QStringLiteral("分组框20"));
         auto *menu = w.findChild<QListWidget *>(QStringLiteral("卷帘式菜单1"));
         QVERIFY(box && menu);

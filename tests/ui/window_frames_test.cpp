@@ -30,6 +30,13 @@ private slots:
         MainWindow w;
         w.show();
         w.firstActivate();
+        // Every page and tool as the user opens them: none may push the window off the screen.
+        for (int i = 0; i < 11; ++i)
+            w.showPage(i);
+        w.showPage(4);
+        for (int i = 0; w.toolPage(i); ++i)
+            w.showToolPage(i);
+        w.showPage(0);
         w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("李"));
         auto *generate = w.findChild<QPushButton *>(QStringLiteral("按钮生成"));
         for (const char *mode : {"单选框诗词模式", "单选框起英文名", "单选框起小名"}) {

@@ -23,11 +23,12 @@ namespace zw = divuza::ziwei;
 class ZiweiPageTest : public QObject {
     Q_OBJECT
 
-    template <class T> static T *child(const MainWindow &w, const char *name) {
-        return w.page(8)->findChild<T *>(QString::fromUtf8(name));
+    // The page is built when first shown; the tests open it through ensurePage.
+    template <class T> static T *child(MainWindow &w, const char *name) {
+        return w.ensurePage(8)->findChild<T *>(QString::fromUtf8(name));
     }
 
-    static void choose(const MainWindow &w, int year, int month, int day, int hour) {
+    static void choose(MainWindow &w, int year, int month, int day, int hour) {
         child<QComboBox>(w, "组合框紫微年")->setCurrentText(QString::number(year));
         child<QComboBox>(w, "组合框紫微月")->setCurrentText(QString::number(month));
         child<QComboBox>(w, "组合框紫微日")->setCurrentText(QString::number(day));

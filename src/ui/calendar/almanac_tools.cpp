@@ -467,14 +467,14 @@ void buildYearPage(MainWindow &w) {
 
 void showAlmanacDay(MainWindow &w, const QDate &date) {
     w.showToolPage(kAlmanacTool);
-    if (auto *calendar = w.toolPage(kAlmanacTool)->findChild<QCalendarWidget *>(QStringLiteral("月历黄道吉日")))
+    if (auto *calendar = w.ensureToolPage(kAlmanacTool)->findChild<QCalendarWidget *>(QStringLiteral("月历黄道吉日")))
         calendar->setSelectedDate(date);
 }
 
 void buildAlmanacTools(MainWindow &w) {
-    buildAlmanacPage(w);
-    buildFestivalPage(w);
-    buildYearPage(w);
+    w.onToolPageBuild(kAlmanacTool, [&w] { buildAlmanacPage(w); });
+    w.onToolPageBuild(kFestivalTool, [&w] { buildFestivalPage(w); });
+    w.onToolPageBuild(kYearTool, [&w] { buildYearPage(w); });
 }
 
 } // namespace divuza::ui

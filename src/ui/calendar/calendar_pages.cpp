@@ -101,16 +101,19 @@ void buildChartOptions(MainWindow &w) {
 }
 
 void buildChartPages(MainWindow &w) {
-    if (w.babyPage())
-        buildChartOptions(w);
-    auto *view = new QTextEdit(w.page(kChartPage));
-    view->setObjectName(QStringLiteral("生辰八字2"));
-    view->setReadOnly(true);
-    w.page(kChartPage)->layout()->addWidget(view);
-
-    auto *browser = new NetworkPageView(w.page(kChartBrowserPage));
-    browser->setObjectName(QStringLiteral("超文本浏览框生辰八字"));
-    w.page(kChartBrowserPage)->layout()->addWidget(browser);
+    w.onPageBuild(kChartPage, [&w] {
+        if (w.babyPage())
+            buildChartOptions(w);
+        auto *view = new QTextEdit(w.page(kChartPage));
+        view->setObjectName(QStringLiteral("生辰八字2"));
+        view->setReadOnly(true);
+        w.page(kChartPage)->layout()->addWidget(view);
+    });
+    w.onPageBuild(kChartBrowserPage, [&w] {
+        auto *browser = new NetworkPageView(w.page(kChartBrowserPage));
+        browser->setObjectName(QStringLiteral("超文本浏览框生辰八字"));
+        w.page(kChartBrowserPage)->layout()->addWidget(browser);
+    });
 }
 
 void buildSignLabels(MainWindow &w) {
@@ -280,6 +283,8 @@ void refreshCurrentFavourable(const MainWindow &w) {
 }
 
 void rebuildChartView(MainWindow &w) {
+    // The chart is laid out in page 2's view, which page 10 copies.
+    w.ensurePage(kChartPage);
     auto *view = w.findChild<QTextEdit *>(QStringLiteral("生辰八字2"));
     if (!view)
         return;
@@ -328,9 +333,13 @@ void refreshSignLabels(MainWindow &w) {
 
 void buildCalendarPages(MainWindow &w) {
     buildChartPages(w);
-    buildSignLabels(w);
-    buildGenderTool(w);
-    buildFortuneTool(w);
+    w.onPageBuild(kScorePage, [&w] {
+        buildSignLabels(w);
+        hookLateControls(w);
+        refreshSignLabels(w);
+    });
+    w.onToolPageBuild(kGenderTool, [&w] { buildGenderTool(w); });
+    w.onToolPageBuild(kFortuneTool, [&w] { buildFortuneTool(w); });
     buildAlmanacTools(w);
     installLunarClock(w);
 
@@ -344,11 +353,13 @@ void buildCalendarPages(MainWindow &w) {
             if (index == kChartPage || index == kChartBrowserPage)
                 rebuildChartView(w);
         });
-    if (auto *toolTabs = w.findChild<QTabWidget *>(QStringLiteral("高级选择夹2")))
-        QObject::connect(toolTabs, &QTabWidget::currentChanged, &w, [&w](int index) {
-            if (index == kGenderTool)
-                fillGenderLists(w);
-        });
+    w.onPageBuild(4, [&w] {
+        if (auto *toolTabs = w.findChild<QTabWidget *>(QStringLiteral("高级选择夹2")))
+            QObject::connect(toolTabs, &QTabWidget::currentChanged, &w, [&w](int index) {
+                if (index == kGenderTool)
+                    fillGenderLists(w);
+            });
+    });
     if (auto *chart = w.findChild<QAction *>(QStringLiteral("生辰八字")))
         QObject::connect(chart, &QAction::triggered, &w, [&w] { rebuildChartView(w); });
     hookLateControls(w);

@@ -856,18 +856,20 @@ LunarClockWindow *openLunarClock(QWidget *parent) {
 void installLunarClock(MainWindow &window) {
     if (auto *action = window.findChild<QAction *>(QStringLiteral("万年历")))
         QObject::connect(action, &QAction::triggered, &window, [&window] { openLunarClock(&window); });
-    auto *query = window.findChild<QPushButton *>(QStringLiteral("按钮12"));
-    if (!query) {
-        // The mode page carries the calendar's button under its mode choice.
-        query = new QPushButton(QStringLiteral("查询万年历"), window.page(0));
-        query->setObjectName(QStringLiteral("按钮12"));
-        if (auto *layout = qobject_cast<QBoxLayout *>(window.page(0)->layout())) {
-            const int last = layout->count() - 1;
-            const bool endsInStretch = last >= 0 && layout->itemAt(last)->spacerItem();
-            layout->insertWidget(endsInStretch ? last : layout->count(), query, 0, Qt::AlignLeft);
+    window.onPageBuild(0, [&window] {
+        auto *query = window.findChild<QPushButton *>(QStringLiteral("按钮12"));
+        if (!query) {
+            // The mode page carries the calendar's button under its mode choice.
+            query = new QPushButton(QStringLiteral("查询万年历"), window.page(0));
+            query->setObjectName(QStringLiteral("按钮12"));
+            if (auto *layout = qobject_cast<QBoxLayout *>(window.page(0)->layout())) {
+                const int last = layout->count() - 1;
+                const bool endsInStretch = last >= 0 && layout->itemAt(last)->spacerItem();
+                layout->insertWidget(endsInStretch ? last : layout->count(), query, 0, Qt::AlignLeft);
+            }
         }
-    }
-    QObject::connect(query, &QPushButton::clicked, &window, [&window] { openLunarClock(&window); });
+        QObject::connect(query, &QPushButton::clicked, &window, [&window] { openLunarClock(&window); });
+    });
 }
 
 } // namespace divuza::ui

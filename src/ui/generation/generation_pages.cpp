@@ -75,11 +75,11 @@ const QString kUsage = QStringLiteral("提示：双击名字可以看到详细�
 } // namespace
 
 GenerationPages::GenerationPages(MainWindow &window) : QObject(&window), window_(window) {
-    buildModePage();
-    buildResultPage(5, Mode::HighScore);
-    buildCombinationPage();
-    buildResultPage(7, Mode::Classic);
-    buildResultPage(9, Mode::Star);
+    window_.onPageBuild(0, [this] { buildModePage(); });
+    window_.onPageBuild(5, [this] { buildResultPage(5, Mode::HighScore); });
+    window_.onPageBuild(6, [this] { buildCombinationPage(); });
+    window_.onPageBuild(7, [this] { buildResultPage(7, Mode::Classic); });
+    window_.onPageBuild(9, [this] { buildResultPage(9, Mode::Star); });
     buildProgressBox();
     sliceTimer_ = new QTimer(this);
     sliceTimer_->setInterval(0);
@@ -402,12 +402,16 @@ Mode GenerationPages::currentMode() const {
 NameListView *GenerationPages::list(Mode mode) const {
     switch (mode) {
     case Mode::Classic:
+        window_.ensurePage(7);
         return classic_;
     case Mode::HighScore:
+        window_.ensurePage(5);
         return highScore_;
     case Mode::Star:
+        window_.ensurePage(9);
         return star_;
     case Mode::Combination:
+        window_.ensurePage(6);
         return combination_;
     default:
         return nullptr;
@@ -422,7 +426,8 @@ PoetryWindow *GenerationPages::poetryWindow() {
 
 void GenerationPages::clearLists() {
     for (NameListView *l : {classic_, highScore_, star_, combination_})
-        l->names()->clear();
+        if (l) // a page never built has no list yet
+            l->names()->clear();
 }
 
 void GenerationPages::generate() {
@@ -572,7 +577,7 @@ void GenerationPages::runSlice() {
     QElapsedTimer clock;
     clock.start();
     std::vector<generation::NameCandidate> shown[3];
-    NameListView *lists[3] = {classic_, highScore_, star_};
+    const Mode listModes[3] = {Mode::Classic, Mode::HighScore, Mode::Star};
     db::Database *db = window_.database();
     std::optional<std::string> error;
     bool storeFailed = false;
@@ -595,8 +600,9 @@ void GenerationPages::runSlice() {
     }
     for (int i = 0; i < 3; ++i)
         if (!shown[i].empty()) {
-            lists[i]->names()->append(shown[i]);
-            lists[i]->scrollToBottom();
+            NameListView *view = list(listModes[i]);
+            view->names()->append(shown[i]);
+            view->scrollToBottom();
         }
     if (runMode_ == Mode::Star) {
         starDone_->setText(QString::number(done_));

@@ -216,7 +216,7 @@ bool NameActions::showReport(const QString &fullName, const QString &surname, bo
     reportName_ = name;
     reportSource_ = source;
     reportSurname_ = name.startsWith(split) ? split : name.left(1);
-    if (auto *label = window_.findChild<QLabel *>(QStringLiteral("完整名字")))
+    if (auto *label = window_.ensurePage(3)->findChild<QLabel *>(QStringLiteral("完整名字")))
         label->setText(name);
     if (show) {
         if (!score_)

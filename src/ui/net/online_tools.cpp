@@ -116,7 +116,7 @@ void pairTool(MainWindow &w, int entry, const char *title, const char *what, con
     });
 }
 
-void buildPairTools(MainWindow &w) {
+void buildConstellationTool(MainWindow &w) {
     pairTool(
         w, Constellation, "星座配对", "星座", "组合框星座", "组合框星座1", kSigns, "开始配对",
         [](QWidget *page, QVBoxLayout *layout) {
@@ -125,10 +125,16 @@ void buildPairTools(MainWindow &w) {
             layout->addWidget(resultBox(page, "编辑框星座配对结果"), 1);
         },
         "constellation");
+}
+
+void buildBloodTool(MainWindow &w) {
     pairTool(
         w, Blood, "血型配对", "血型", "组合框血型", "组合框血型1", kBloodTypes, "查看",
         [](QWidget *page, QVBoxLayout *layout) { layout->addWidget(resultBox(page, "编辑框血型配对"), 1); },
         "blood-type");
+}
+
+void buildZodiacTool(MainWindow &w) {
     pairTool(
         w, Zodiac, "生肖配对", "生肖", "组合框生肖", "组合框生肖1", kAnimals, "查看配对",
         [](QWidget *page, QVBoxLayout *layout) { layout->addWidget(resultBox(page, "编辑框生肖查看"), 1); }, "zodiac");
@@ -262,11 +268,15 @@ void buildHoroscopes(MainWindow &w) {
     buttons->addStretch(1);
     body->addWidget(group);
     layout->addLayout(body, 1);
-    // The toolbar's "名字评分" also brings today's horoscope.
+}
+
+void hookTodayHoroscope(MainWindow &w) {
+    // The toolbar's "名字评分" also brings today's horoscope (the action shows the page first).
     if (auto *action = w.findChild<QAction *>(QStringLiteral("名字评分")))
-        QObject::connect(action, &QAction::triggered, group, [group] {
-            if (auto *today = group->findChild<QPushButton *>(QStringLiteral("今日运程")))
-                today->click();
+        QObject::connect(action, &QAction::triggered, &w, [&w] {
+            if (auto *group = w.ensurePage(kScorePage)->findChild<QGroupBox *>(QStringLiteral("分组框21")))
+                if (auto *today = group->findChild<QPushButton *>(QStringLiteral("今日运程")))
+                    today->click();
         });
 }
 
@@ -324,6 +334,9 @@ void buildToolbarAndSettings(MainWindow &w) {
         });
         QObject::connect(&w, &QObject::destroyed, [viewer] { delete viewer; });
     }
+}
+
+void buildSettingsButton(MainWindow &w) {
     // "网络设置" under the tools menu: the addresses of the sites the online tools ask.
     QWidget *tools = w.page(4);
     auto *settings = new QPushButton(QStringLiteral("网络设置…"), tools);
@@ -350,14 +363,18 @@ void openNetworkSettings(MainWindow &w) {
 }
 
 void installOnlineTools(MainWindow &w) {
-    buildHoroscopes(w);
-    buildPairTools(w);
-    buildFingerprintTool(w);
-    buildNumberTool(w);
-    buildGenderRow(w);
-    buildOriginEntry(w);
-    buildOnlineChart(w);
+    w.onPageBuild(kScorePage, [&w] { buildHoroscopes(w); });
+    hookTodayHoroscope(w);
+    w.onToolPageBuild(Constellation, [&w] { buildConstellationTool(w); });
+    w.onToolPageBuild(Blood, [&w] { buildBloodTool(w); });
+    w.onToolPageBuild(Zodiac, [&w] { buildZodiacTool(w); });
+    w.onToolPageBuild(Fingerprint, [&w] { buildFingerprintTool(w); });
+    w.onToolPageBuild(Number, [&w] { buildNumberTool(w); });
+    w.onToolPageBuild(Gender, [&w] { buildGenderRow(w); });
+    w.onPageBuild(4, [&w] { buildOriginEntry(w); });
+    w.onPageBuild(2, [&w] { buildOnlineChart(w); });
     buildToolbarAndSettings(w);
+    w.onPageBuild(4, [&w] { buildSettingsButton(w); });
 }
 
 } // namespace divuza::ui

@@ -286,6 +286,13 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     for (QCheckBox *box : {summerTime_, hourUnknown_, trueSolar_})
         connect(box, &QCheckBox::toggled, this, &BabyPage::onMomentOptionsChanged);
     connect(longitude_, &QLineEdit::editingFinished, this, &BabyPage::momentOptionsChanged);
+    // The chart and score pages are built on first show: they take the profile copied before.
+    connect(&window_, &MainWindow::pageReady, this, [this](int index) {
+        if (copied_ && (index == 2 || index == 3)) {
+            const app::BabyProfile p = *copied_;
+            copyToOtherPages(p);
+        }
+    });
     onMomentOptionsChanged();
 }
 
@@ -520,6 +527,7 @@ bool BabyPage::save() {
 }
 
 void BabyPage::copyToOtherPages(const app::BabyProfile &p) {
+    copied_ = p;
     const QString s = gbkText(text::withoutSpaces(p.surname));
     for (const char *name : {"编辑框名字评分姓", "编辑框生辰八字姓"})
         if (auto *box = window_.findChild<QLineEdit *>(QString::fromUtf8(name)))

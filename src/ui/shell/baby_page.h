@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -96,6 +97,8 @@ private:
     QLineEdit *revealBox_ = nullptr;
     QLabel *revealLabel_ = nullptr;
     std::filesystem::path dataFolder_;
+    /// The profile last copied to the score and chart pages; a page built later gets it too.
+    std::optional<app::BabyProfile> copied_;
 };
 
 } // namespace divuza::ui

@@ -50,6 +50,8 @@ const char *const kPageTitles[] = {"0模式选择", "1宝宝信息设置", "2生
 const char *const kToolTitles[] = {"黄道吉日", "节日大全", "生男生女", "血型配对", "2015年生肖运程", "生肖纪年对照表",
                                    "指纹预测", "星座配对", "汉字字典", "号码分析", "生肖配对",       "姓氏起源"};
 
+static_assert(std::size(kToolTitles) == kToolCount);
+
 /// The Ziwei button's icon: a star in a violet disc (the style's own file icon looked disabled).
 QIcon starChartIcon() {
     QPixmap pixmap(64, 64);
@@ -93,10 +95,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     buildToolBar();
     buildPages();
     buildFloatingControls();
-    buildToolsPage();
-    baby_ = new BabyPage(*this, page(1));
+    toolSteps_.resize(std::size(kToolTitles));
+    toolDone_.resize(std::size(kToolTitles));
+    onPageBuild(4, [this] { buildToolsPage(); });
+    onPageBuild(1, [this] { baby_ = new BabyPage(*this, page(1)); });
+    ensurePage(1);
     installPages(*this);
-    buildSkinButton();
+    onPageBuild(0, [this] { buildSkinButton(); });
     floatProgressBox();
     fitToScreen();
 
@@ -113,6 +118,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     if (!surname || surname->text().isEmpty())
         setStatusText(1, QStringLiteral("正在设置宝宝相关信...."));
     showPage(0);
+    // Only the page in view is built now; the others are built when first shown.
+    ensurePage(tabs_->currentIndex());
 }
 
 MainWindow::~MainWindow() = default;
@@ -160,17 +167,19 @@ void MainWindow::buildPages() {
     tabs_->setObjectName(QStringLiteral("高级选择夹1"));
     tabs_->setDocumentMode(false);
     for (const char *title : kPageTitles) {
-        // Each page scrolls when it needs more room than the screen gives, so the window always fits.
-        auto *scroll = new QScrollArea(tabs_);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        auto *pageWidget = new QWidget(scroll);
+        // A light holder per tab: the page goes into its scroll area when it is built.
+        auto *holder = new QWidget(tabs_);
+        new QVBoxLayout(holder);
+        holder->layout()->setContentsMargins(0, 0, 0, 0);
+        auto *pageWidget = new QWidget(holder);
         pageWidget->setObjectName(QString::fromUtf8(title));
-        scroll->setWidget(pageWidget);
+        pageWidget->hide();
         pages_.push_back(pageWidget);
+        pageSteps_.emplace_back();
+        pageDone_.push_back(false);
         auto *pageLayout = new QVBoxLayout(pageWidget);
         pageLayout->setContentsMargins(9, 9, 9, 9);
-        tabs_->addTab(scroll, QString::fromUtf8(title));
+        tabs_->addTab(holder, QString::fromUtf8(title));
     }
     layout->addWidget(tabs_, 1);
 
@@ -247,21 +256,46 @@ void MainWindow::buildToolsPage() {
     }
     row->addWidget(toolMenu_);
     row->addWidget(toolTabs_, 1);
+    toolMenu_->setCurrentRow(0); // the first tool is built when the page is shown
     connect(toolMenu_, &QListWidget::currentRowChanged, this, &MainWindow::showToolPage);
-    toolMenu_->setCurrentRow(0);
+    connect(toolTabs_, &QTabWidget::currentChanged, this, &MainWindow::ensureToolPage);
 }
 
-QWidget *MainWindow::toolPage(int index) const {
-    return toolTabs_->widget(index);
+QWidget *MainWindow::toolPage(int index) {
+    ensurePage(4);
+    return toolTabs_ && index >= 0 && index < toolTabs_->count() ? toolTabs_->widget(index) : nullptr;
 }
 
 void MainWindow::showToolPage(int index) {
-    if (index < 0 || index >= toolTabs_->count())
+    if (index < 0 || index >= static_cast<int>(toolSteps_.size()))
         return;
-    if (toolMenu_->currentRow() != index)
+    ensurePage(4);
+    if (toolMenu_->currentRow() != index) {
         toolMenu_->setCurrentRow(index); // comes back here through the signal
+        return;
+    }
+    ensureToolPage(index);
+    toolTabs_->setCurrentIndex(index);
+}
+
+QWidget *MainWindow::ensureToolPage(int index) {
+    QWidget *tool = toolPage(index);
+    if (tool)
+        buildHidden(tool, [&] { runSteps(toolSteps_, toolDone_, index); });
+    return tool;
+}
+
+bool MainWindow::toolPageBuilt(int index) const {
+    return index >= 0 && index < static_cast<int>(toolDone_.size()) && toolDone_[static_cast<size_t>(index)];
+}
+
+void MainWindow::onToolPageBuild(int index, std::function<void()> step) {
+    if (index < 0 || index >= static_cast<int>(toolSteps_.size()))
+        return;
+    if (toolPageBuilt(index))
+        step();
     else
-        toolTabs_->setCurrentIndex(index);
+        toolSteps_[static_cast<size_t>(index)].push_back(std::move(step));
 }
 
 void MainWindow::setStatusText(int part, const QString &text) {
@@ -274,10 +308,69 @@ QWidget *MainWindow::page(int index) const {
 }
 
 void MainWindow::showPage(int index) {
+    ensurePage(index);
     tabs_->setCurrentIndex(index);
 }
 
+QWidget *MainWindow::ensurePage(int index) {
+    QWidget *p = page(index);
+    if (p && !pageBuilt(index)) {
+        // Each page scrolls when it needs more room than the screen gives, so the window always fits.
+        QWidget *holder = p->parentWidget();
+        auto *scroll = new QScrollArea(holder);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(p);
+        holder->layout()->addWidget(scroll);
+        if (holder->isVisible())
+            scroll->show(); // at once, not one event later
+        buildHidden(p, [&] {
+            if (runSteps(pageSteps_, pageDone_, index))
+                emit pageReady(index);
+        });
+    }
+    return p;
+}
+
+bool MainWindow::pageBuilt(int index) const {
+    return index >= 0 && index < static_cast<int>(pageDone_.size()) && pageDone_[static_cast<size_t>(index)];
+}
+
+void MainWindow::onPageBuild(int index, std::function<void()> step) {
+    if (index < 0 || index >= static_cast<int>(pageSteps_.size()))
+        return;
+    if (pageBuilt(index))
+        step();
+    else
+        pageSteps_[static_cast<size_t>(index)].push_back(std::move(step));
+}
+
+bool MainWindow::runSteps(std::vector<std::vector<std::function<void()>>> &steps, std::vector<bool> &done, int index) {
+    const auto at = static_cast<size_t>(index);
+    if (index < 0 || at >= done.size() || done[at])
+        return false;
+    done[at] = true; // a step that adds a step to its own page runs it at once
+    const auto todo = std::move(steps[at]);
+    steps[at].clear();
+    for (const auto &step : todo)
+        step();
+    return true;
+}
+
+void MainWindow::buildHidden(QWidget *target, const std::function<void()> &build) {
+    // Controls added to a page in view would show one event later; built hidden, they show with it.
+    const bool inView = target->isVisible();
+    if (inView)
+        target->hide();
+    build();
+    if (inView)
+        target->show();
+}
+
 void MainWindow::onPageChanged(int index) {
+    ensurePage(index);
+    if (index == 4 && toolTabs_)
+        ensureToolPage(toolTabs_->currentIndex());
     // The usage tip sits under the mode page and above the tabs on every other page.
     usageSlots_[index == 0 ? 1 : 0]->layout()->addWidget(usageLabel_);
     usageLabel_->show();

@@ -48,26 +48,26 @@ void installPages(MainWindow &window) {
             tools::lookupCharacter(*db, *gbk, folder / tools::dictionaryPagePath().filename()).string()));
         return page.open(QIODevice::ReadOnly) ? decodeGbkPage(page.readAll()) : fallback(character);
     };
-    buildScorePage(window, *actions);
+    // Each builder adds the steps that fill its pages when they are first shown, in this order.
+    window.onPageBuild(3, [&window, actions] { buildScorePage(window, *actions); });
     new GenerationPages(window);
-    buildZiweiPage(window);
+    window.onPageBuild(8, [&window] { buildZiweiPage(window); });
     buildCalendarPages(window);
-    buildChartQueryForm(window);
+    window.onPageBuild(2, [&window] { buildChartQueryForm(window); });
     installReferenceTools(window);
     installOnlineTools(window);
 
     // Tools that are not available yet say so instead of showing an empty page.
-    for (int i = 0;; ++i) {
-        QWidget *tool = window.toolPage(i);
-        if (!tool)
-            break;
-        if (tool->layout() && tool->layout()->count() == 0) {
-            auto *note = new QLabel(QStringLiteral("“%1”尚未开通，敬请期待。").arg(tool->objectName()), tool);
-            note->setAlignment(Qt::AlignCenter);
-            note->setStyleSheet(QStringLiteral("color: #888;"));
-            tool->layout()->addWidget(note);
-        }
-    }
+    for (int i = 0; i < kToolCount; ++i)
+        window.onToolPageBuild(i, [&window, i] {
+            QWidget *tool = window.toolPage(i);
+            if (tool && tool->layout() && tool->layout()->count() == 0) {
+                auto *note = new QLabel(QStringLiteral("“%1”尚未开通，敬请期待。").arg(tool->objectName()), tool);
+                note->setAlignment(Qt::AlignCenter);
+                note->setStyleSheet(QStringLiteral("color: #888;"));
+                tool->layout()->addWidget(note);
+            }
+        });
 }
 
 } // namespace divuza::ui

@@ -1,10 +1,13 @@
 #pragma once
 // The builders that fill the main window's pages. Each takes the window and fills its page
-// (MainWindow::page(index)); installPages() calls them all once the frame stands.
+// (MainWindow::page(index)); installPages() adds them as the steps that build each page on first show.
 namespace divuza::ui {
 
 class MainWindow;
 class NameActions;
+
+/// The entries of the tools menu (pages of "高级选择夹2").
+constexpr int kToolCount = 12;
 
 void installPages(MainWindow &window);
 

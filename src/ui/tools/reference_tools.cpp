@@ -70,21 +70,24 @@ void buildSurnameOriginPage(MainWindow &window) {
     page->layout()->addWidget(view);
     // The origins shipped with the program: the page first start wrote into the data folder.
     auto *menu = window.findChild<QListWidget *>(QStringLiteral("卷帘式菜单1"));
-    if (menu)
-        QObject::connect(menu, &QListWidget::currentRowChanged, view, [&window, view](int entry) {
-            if (entry != kSurnameOriginEntry || !view->document()->isEmpty())
-                return;
-            const auto folder = window.startResult().dataFolder;
-            if (!folder.empty())
-                showGbkPage(view, folder / tools::surnameOriginPageName());
-        });
+    const auto show = [&window, view](int entry) {
+        if (entry != kSurnameOriginEntry || !view->document()->isEmpty())
+            return;
+        const auto folder = window.startResult().dataFolder;
+        if (!folder.empty())
+            showGbkPage(view, folder / tools::surnameOriginPageName());
+    };
+    if (menu) {
+        QObject::connect(menu, &QListWidget::currentRowChanged, view, show);
+        show(menu->currentRow()); // built as its entry is chosen
+    }
 }
 
 } // namespace
 
 void installReferenceTools(MainWindow &window) {
-    buildDictionaryPage(window);
-    buildSurnameOriginPage(window);
+    window.onToolPageBuild(kDictionaryEntry, [&window] { buildDictionaryPage(window); });
+    window.onToolPageBuild(kSurnameOriginEntry, [&window] { buildSurnameOriginPage(window); });
 }
 
 } // namespace divuza::ui
