@@ -25,25 +25,36 @@ using generation::NameCandidate;
 
 // Stores rows in batches of one transaction each and prints a batch once it is committed, so a
 // killed run keeps (and has shown) every finished batch and a failed store is never shown as made.
+// The write lock is taken only while a batch is stored, not while its names are made.
 class BatchStore {
 public:
-    BatchStore(db::Database &db, Context &ctx, bool json) : db_(db), ctx_(ctx), printer_(ctx, json) {
+    BatchStore(db::Database &db, Context &ctx, bool json, bool repeats)
+        : db_(db), ctx_(ctx), printer_(ctx, json), repeats_(repeats) {
         db_.tuneForBulkWork();
+        pending_.reserve(kBatch);
     }
 
     /// False (after printing why) when the batch could not be stored.
     bool add(NameCandidate row) {
-        if (!open_ && !begin())
+        if (failed_)
             return false;
-        if (!generation::scoreAndStore(db_, row) && db_.lastStatementFailed())
-            return fail();
         pending_.push_back(std::move(row));
         return pending_.size() < kBatch || flush();
     }
     bool flush() {
-        if (open_ && !db_.commit())
+        if (failed_)
+            return false;
+        if (pending_.empty())
+            return true;
+        if (!db_.begin()) {
+            // BEGIN IMMEDIATE has waited for the write lock already.
+            std::fprintf(ctx_.err, "数据库正被另一个程序写入，请稍后再试\n");
+            failed_ = true;
+            pending_.clear();
+            return false;
+        }
+        if (!generation::storeNew(db_, pending_, repeats_ ? &known_ : nullptr) || !db_.commit())
             return fail();
-        open_ = false;
         for (const auto &r : pending_)
             printer_.print(r);
         pending_.clear();
@@ -57,22 +68,11 @@ public:
     }
 
 private:
-    static constexpr size_t kBatch = 2000;
-    bool begin() {
-        if (db_.begin())
-            return open_ = true;
-        // BEGIN IMMEDIATE has waited once for the write lock; going on row by row would wait again per row.
-        std::fprintf(ctx_.err, "数据库正被另一个程序写入，请稍后再试\n");
-        failed_ = true;
-        return false;
-    }
+    static constexpr size_t kBatch = 20000;
     bool fail() {
-        if (!failed_)
-            std::fprintf(ctx_.err, "保存名字失败: %s\n", db_.lastError().c_str());
+        std::fprintf(ctx_.err, "保存名字失败: %s\n", db_.lastError().c_str());
         failed_ = true;
-        if (open_)
-            db_.rollback();
-        open_ = false;
+        db_.rollback();
         pending_.clear();
         return false;
     }
@@ -80,7 +80,10 @@ private:
     Context &ctx_;
     RowPrinter printer_;
     std::vector<NameCandidate> pending_;
-    bool open_ = false;
+    // A random run draws the same name again and again: the names it has stored or met stored are
+    // not looked up again (a combination run pairs each name once, so keeps none).
+    bool repeats_;
+    generation::NameSet known_;
     bool failed_ = false;
 };
 
@@ -237,7 +240,7 @@ int cmdGenerate(const Args &args, Context &ctx) {
         if (first->settingsError)
             return refuse(ctx, *first->settingsError);
     }
-    BatchStore store(*db, ctx, hasFlag(args, "--json"));
+    BatchStore store(*db, ctx, hasFlag(args, "--json"), true);
     for (long j = 0; j < attempts; ++j) {
         auto result = j == 0 ? std::move(*first) : generation::generateAttempt(shape, options, *rng);
         if (result.settingsError) {
@@ -273,7 +276,7 @@ int cmdCombine(const Args &args, Context &ctx) {
         return 2;
     // The names are scored and stored as they are paired, never held all at once.
     const std::string s = text::withoutSpaces(*surname);
-    BatchStore store(*db, ctx, hasFlag(args, "--json"));
+    BatchStore store(*db, ctx, hasFlag(args, "--json"), false);
     const bool filter = !hasFlag(args, "--no-quality-filter");
     for (const auto &a : characters)
         for (const auto &b : characters)

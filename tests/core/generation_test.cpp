@@ -39,15 +39,16 @@ TEST(Generation, NameShapes) {
         bool fixedOn;
         const char *position, *pattern;
     } cases[] = {
-        {"二字", "李", false, "2", "R"},     {"二字", "李", true, "2", "F"},      {"二字", "李", true, "3", "A"},
-        {"二字", "李", true, "4", "A"},      {"三字", "李", false, "2", "RR"},    {"三字", "李", true, "2", "FR"},
-        {"三字", "李", true, "3", "RF"},     {"三字", "李", true, "4", "RF"},     {"三字", "欧阳", false, "2", "R"},
-        {"三字", "欧阳", true, "2", "B"},    {"三字", "欧阳", true, "3", "F"},    {"三字", "欧阳", true, "4", "F"},
-        {"四字", "李", false, "2", "RRR"},   {"四字", "李", true, "2", "FRR"},    {"四字", "李", true, "3", "RFR"},
-        {"四字", "李", true, "4", "RRF"},    {"四字", "欧阳", false, "2", "RR"},  {"四字", "欧阳", true, "2", "C"},
-        {"四字", "欧阳", true, "3", "FR"},   {"四字", "欧阳", true, "4", "RF"},   {"四字", "李", true, "5", ""},
+        {"二字", "李", false, "2", "R"},   {"二字", "李", true, "2", "F"},     {"二字", "李", true, "3", "A"},
+        {"二字", "李", true, "4", "A"},    {"三字", "李", false, "2", "RR"},   {"三字", "李", true, "2", "FR"},
+        {"三字", "李", true, "3", "RF"},   {"三字", "李", true, "4", "RF"},    {"三字", "欧阳", false, "2", "R"},
+        {"三字", "欧阳", true, "2", "B"},  {"三字", "欧阳", true, "3", "F"},   {"三字", "欧阳", true, "4", "F"},
+        {"四字", "李", false, "2", "RRR"}, {"四字", "李", true, "2", "FRR"},   {"四字", "李", true, "3", "RFR"},
+        {"四字", "李", true, "4", "RRF"},  {"四字", "欧阳", false, "2", "RR"}, {"四字", "欧阳", true, "2", "C"},
+        {"四字", "欧阳", true, "3", "FR"}, {"四字", "欧阳", true, "4", "RF"},  {"四字", "李", true, "5", ""},
     };
-    const char *errors[] = {"设置错误：取两字名时，不指定第三或第四个字是 玉", "设置错误：取三字名时，不指定第三或第四个字是 玉",
+    const char *errors[] = {"设置错误：取两字名时，不指定第三或第四个字是 玉",
+                            "设置错误：取三字名时，不指定第三或第四个字是 玉",
                             "设置错误：复姓时不能限定名字的第二个字为： 玉"};
     std::mt19937 rng(7);
     for (const auto &c : cases) {
@@ -159,6 +160,36 @@ TEST(Generation, StoredOnceButListedAgain) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].text(2), "经典");
     EXPECT_EQ(rows[0].integer(4), 100);
+}
+
+TEST(Generation, BatchStoreMatchesOneByOne) {
+    // Repeats inside a batch, across batches and of a name stored before; the rows go in out of
+    // name order, so the IDs show whether they are given in the batch's order.
+    const std::vector<std::vector<const char *>> batches = {
+        {"李子涵", "李明轩", "李安然", "李浩宇", "李子涵", "李雪婷"}, {"李安然", "李一诺", "李明轩", "李博文"}};
+    divuza::testing::TestDir dir;
+    auto single = db::Database::open(dir / "single.db");
+    auto batched = db::Database::open(dir / "batched.db");
+    ASSERT_TRUE(single && batched && db::createSchema(*single) && db::createSchema(*batched));
+    for (auto *db : {&*single, &*batched})
+        ASSERT_TRUE(scoreAndStore(*db, scoreName("李明轩", "李", Mode::Star)));
+    NameSet known;
+    const size_t expected[] = {4, 2};
+    for (size_t b = 0; b < batches.size(); ++b) {
+        std::vector<NameCandidate> rows;
+        for (const char *name : batches[b]) {
+            rows.push_back(scoreName(name, "李", Mode::Classic));
+            scoreAndStore(*single, rows.back());
+        }
+        EXPECT_EQ(storeNew(*batched, rows, &known), expected[b]) << "batch " << b;
+    }
+    const char *dump = "SELECT ID, 名字, 模式, 评分 FROM 生成名字 ORDER BY ID";
+    const auto want = single->query(dump), got = batched->query(dump);
+    ASSERT_EQ(got.size(), 7u);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        for (size_t col = 0; col < 4; ++col)
+            EXPECT_EQ(got[i].text(col), want[i].text(col)) << "row " << i << " column " << col;
 }
 
 TEST(Generation, CombinationKeepsChineseCharactersOnly) {

@@ -5,6 +5,10 @@
 #include "numerology/characters.h"
 #include "numerology/grids.h"
 #include "numerology/pools.h"
+#include "text/gbk.h"
+
+#include <algorithm>
+#include <unordered_set>
 
 namespace divuza::generation {
 namespace {
@@ -69,6 +73,15 @@ Shape drawShape(const RunShape &shape, const AttemptOptions &o, std::string_view
         }
     }
     return s;
+}
+
+bool insertCandidate(db::Database &db, const NameCandidate &c) {
+    // The candidate outlives the statement: its texts are bound without copies.
+    using db::TextRef;
+    return db.exec("INSERT INTO 生成名字(名字,姓氏,模式,汉字拼音,汉字五行,汉字笔画,康熙笔画,五格,评分) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   {TextRef{c.fullName}, TextRef{c.surname}, TextRef{c.mode}, TextRef{c.pinyin}, TextRef{c.elements},
+                    TextRef{c.strokes}, TextRef{c.kangxiStrokes}, TextRef{c.grids}, c.score});
 }
 
 } // namespace
@@ -176,14 +189,72 @@ bool passesProfileOptions(std::string_view givenName, bool male, bool anySexLean
 }
 
 bool scoreAndStore(db::Database &db, const NameCandidate &c) {
-    // The candidate outlives both statements: its texts are bound without copies.
-    using db::TextRef;
-    if (db.exists("SELECT 1 FROM 生成名字 WHERE 名字 = ? LIMIT 1", {TextRef{c.fullName}}))
+    if (db.exists("SELECT 1 FROM 生成名字 WHERE 名字 = ? LIMIT 1", {db::TextRef{c.fullName}}))
         return false;
-    return db.exec("INSERT INTO 生成名字(名字,姓氏,模式,汉字拼音,汉字五行,汉字笔画,康熙笔画,五格,评分) "
-                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {TextRef{c.fullName}, TextRef{c.surname}, TextRef{c.mode}, TextRef{c.pinyin},
-                    TextRef{c.elements}, TextRef{c.strokes}, TextRef{c.kangxiStrokes}, TextRef{c.grids}, c.score});
+    return insertCandidate(db, c);
+}
+
+std::optional<size_t> storeNew(db::Database &db, std::span<const NameCandidate> candidates, NameSet *known) {
+    using db::TextRef;
+    // One IN list of a fixed length (padded with nulls, which match nothing) keeps one prepared
+    // statement, and SQLite probes the name index for the chunk in sorted order.
+    constexpr size_t kChunk = 500;
+    static const std::string lookup = [] {
+        std::string sql = "SELECT 名字 FROM 生成名字 WHERE 名字 IN (?";
+        for (size_t i = 1; i < kChunk; ++i)
+            sql += ",?";
+        return sql + ")";
+    }();
+    NameSet batchOnly;
+    NameSet &taken = known ? *known : batchOnly;
+    std::vector<db::Param> names;
+    names.reserve(kChunk);
+    const auto lookUp = [&] {
+        names.resize(kChunk);
+        const bool ok = db.each(lookup, names, [&](db::Row &row) {
+            taken.insert(row.take(0));
+            return true;
+        });
+        names.clear();
+        return ok;
+    };
+    for (const NameCandidate &c : candidates)
+        if (!taken.contains(c.fullName)) {
+            names.emplace_back(TextRef{c.fullName});
+            if (names.size() == kChunk && !lookUp())
+                return std::nullopt;
+        }
+    if (!names.empty() && !lookUp())
+        return std::nullopt;
+    std::vector<std::pair<std::string, const NameCandidate *>> fresh; // the UTF-8 name SQLite orders by
+    for (const NameCandidate &c : candidates)
+        if (taken.insert(c.fullName).second)
+            fresh.emplace_back(text::gbkToUtf8(c.fullName), &c);
+    if (fresh.empty())
+        return 0;
+    // Each row gets the ID SQLite would give it stored in the batch's order, but the rows go in by
+    // name, so the name index is filled front to back instead of at random places.
+    const auto top = db.queryOne("SELECT max(ID) FROM 生成名字");
+    if (!top)
+        return std::nullopt;
+    const int64_t first = top->integer(0) + 1;
+    std::vector<int64_t> ids(fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i)
+        ids[i] = first + static_cast<int64_t>(i);
+    std::vector<size_t> order(fresh.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return fresh[a].first < fresh[b].first; });
+    for (size_t i : order) {
+        const NameCandidate &c = *fresh[i].second;
+        using db::TextRef;
+        if (!db.exec("INSERT INTO 生成名字(ID,名字,姓氏,模式,汉字拼音,汉字五行,汉字笔画,康熙笔画,五格,评分) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                     {ids[i], TextRef{c.fullName}, TextRef{c.surname}, TextRef{c.mode}, TextRef{c.pinyin},
+                      TextRef{c.elements}, TextRef{c.strokes}, TextRef{c.kangxiStrokes}, TextRef{c.grids}, c.score}))
+            return std::nullopt;
+    }
+    return fresh.size();
 }
 
 std::vector<std::string> combinationCharacters(std::string_view text) {

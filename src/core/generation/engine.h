@@ -9,8 +9,10 @@
 
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace divuza::db {
 class Database;
@@ -81,6 +83,20 @@ NameCandidate scoreName(std::string_view fullName, std::string_view surname, Mod
 
 /// Stores a candidate unless a row with its 名字 exists (any surname or mode). True when inserted.
 bool scoreAndStore(db::Database &db, const NameCandidate &candidate);
+
+/// Full names (GBK), looked up by view.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+
+/// scoreAndStore for a batch, with the stored names looked up a chunk at a time instead of one
+/// statement a name; a name earlier in the batch counts as stored. Rows get the IDs they would get
+/// stored one by one. The caller holds the transaction. `known`, kept over a run's batches, holds
+/// names stored already (not looked up again) and gets the ones found or stored here. The number
+/// inserted, or nothing when a statement failed (see db.lastError()).
+std::optional<size_t> storeNew(db::Database &db, std::span<const NameCandidate> candidates, NameSet *known = nullptr);
 
 /// Combination mode: the Chinese characters kept from free text (letters, digits, punctuation and
 /// spaces dropped), and the n x n full names surname + Ci + Cj in order.
