@@ -8,6 +8,7 @@
 #include "text/gbk_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -49,11 +50,8 @@ const char *keyedText(std::string_view keys, const unsigned *offsets, const char
     return nullptr;
 }
 
-bool holds(std::string_view list, std::string_view ch) {
-    for (size_t i = 0; i + 2 <= list.size(); i += 2)
-        if (list.substr(i, 2) == ch)
-            return true;
-    return false;
+size_t wideCode(std::string_view ch) {
+    return static_cast<size_t>(static_cast<unsigned char>(ch[0])) << 8 | static_cast<unsigned char>(ch[1]);
 }
 
 std::vector<std::string> widePieces(std::string_view text) {
@@ -120,13 +118,19 @@ std::string meaningLine(const std::vector<CharacterMeaning> &meanings) {
 CharacterSex characterSex(std::string_view ch) {
     if (!isWide(ch))
         return CharacterSex::Unknown;
-    if (holds(kMaleCharacters, ch))
-        return CharacterSex::Male;
-    if (holds(kFemaleCharacters, ch))
-        return CharacterSex::Female;
-    if (holds(kNeutralCharacters, ch))
-        return CharacterSex::Neutral;
-    return CharacterSex::Unknown;
+    // One slot per two-byte code, filled once from the three lists (a run asks this for every name).
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<CharacterSex, 65536>>();
+        t->fill(CharacterSex::Unknown);
+        for (const auto &[list, sex] : {std::pair{std::string_view(kMaleCharacters), CharacterSex::Male},
+                                        std::pair{std::string_view(kFemaleCharacters), CharacterSex::Female},
+                                        std::pair{std::string_view(kNeutralCharacters), CharacterSex::Neutral}})
+            for (size_t i = 0; i + 2 <= list.size(); i += 2)
+                if (auto &slot = (*t)[wideCode(list.substr(i, 2))]; slot == CharacterSex::Unknown)
+                    slot = sex; // a character in two lists keeps the first, as the lists are read in order
+        return t;
+    }();
+    return (*table)[wideCode(ch)];
 }
 
 SexLean sexLean(std::string_view givenName) {

@@ -285,17 +285,31 @@ QWidget *MainWindow::ensureToolPage(int index) {
     return tool;
 }
 
+namespace {
+
+bool builtAt(const std::vector<bool> &done, int index) {
+    return index >= 0 && index < static_cast<int>(done.size()) && done[static_cast<size_t>(index)];
+}
+
+// A step of a page not built yet waits for it; a built page runs it now.
+void addStep(std::vector<std::vector<std::function<void()>>> &steps, const std::vector<bool> &done, int index,
+             std::function<void()> step) {
+    if (index < 0 || index >= static_cast<int>(steps.size()))
+        return;
+    if (builtAt(done, index))
+        step();
+    else
+        steps[static_cast<size_t>(index)].push_back(std::move(step));
+}
+
+} // namespace
+
 bool MainWindow::toolPageBuilt(int index) const {
-    return index >= 0 && index < static_cast<int>(toolDone_.size()) && toolDone_[static_cast<size_t>(index)];
+    return builtAt(toolDone_, index);
 }
 
 void MainWindow::onToolPageBuild(int index, std::function<void()> step) {
-    if (index < 0 || index >= static_cast<int>(toolSteps_.size()))
-        return;
-    if (toolPageBuilt(index))
-        step();
-    else
-        toolSteps_[static_cast<size_t>(index)].push_back(std::move(step));
+    addStep(toolSteps_, toolDone_, index, std::move(step));
 }
 
 void MainWindow::setStatusText(int part, const QString &text) {
@@ -333,16 +347,11 @@ QWidget *MainWindow::ensurePage(int index) {
 }
 
 bool MainWindow::pageBuilt(int index) const {
-    return index >= 0 && index < static_cast<int>(pageDone_.size()) && pageDone_[static_cast<size_t>(index)];
+    return builtAt(pageDone_, index);
 }
 
 void MainWindow::onPageBuild(int index, std::function<void()> step) {
-    if (index < 0 || index >= static_cast<int>(pageSteps_.size()))
-        return;
-    if (pageBuilt(index))
-        step();
-    else
-        pageSteps_[static_cast<size_t>(index)].push_back(std::move(step));
+    addStep(pageSteps_, pageDone_, index, std::move(step));
 }
 
 bool MainWindow::runSteps(std::vector<std::vector<std::function<void()>>> &steps, std::vector<bool> &done, int index) {
