@@ -172,6 +172,7 @@ BENCHMARK(BM_HighScoreListSortByScore)->Unit(benchmark::kMillisecond)->Iteration
 
 static void BM_CombinationPageMillion(benchmark::State &state) {
     MainWindow &w = *fixture().window;
+    w.showPage(6); // its controls are made when the page is first shown
     auto *pages = w.findChild<GenerationPages *>();
     QString chars;
     for (char16_t c = 0x4E01; chars.size() < 1000; c += 7)

@@ -692,8 +692,14 @@ void GenerationPages::startCombination() {
             std::vector<generation::NameCandidate> batch;
             bool storeFailed = !db;
             auto hand = [&] {
-                if (db && !db->commit())
-                    storeFailed = true;
+                // Stored a batch at a time in a short transaction: the window thread's own runs
+                // never wait long for the file.
+                if (db && !batch.empty() && !storeFailed) {
+                    if (!db->begin() || !generation::storeNew(*db, batch) || !db->commit()) {
+                        db->rollback();
+                        storeFailed = true;
+                    }
+                }
                 // Batches coalesce while the window is busy: it takes all that arrived in one insert.
                 bool queue = false;
                 {
@@ -707,9 +713,6 @@ void GenerationPages::startCombination() {
                         this, [this] { takeArrived(); }, Qt::QueuedConnection);
                 batch.clear();
             };
-            // Short transactions: the window thread's own runs must never wait long for the file.
-            if (db)
-                db->begin();
             const std::string s = text::withoutSpaces(surname);
             // Pairs are scored and stored as they are made, never held all at once.
             for (size_t i = 0; i < characters.size() * characters.size() && !workerStop_; ++i) {
@@ -721,13 +724,8 @@ void GenerationPages::startCombination() {
                 if (filter && quality::hasFault(name, s))
                     continue;
                 batch.push_back(generation::scoreName(name, surname, Mode::Combination));
-                if (db && !generation::scoreAndStore(*db, batch.back()) && db->lastStatementFailed())
-                    storeFailed = true;
-                if (batch.size() >= 200) {
+                if (batch.size() >= 1000)
                     hand();
-                    if (db)
-                        db->begin();
-                }
             }
             hand();
             if (storeFailed)
