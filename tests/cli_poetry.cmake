@@ -62,6 +62,14 @@ foreach(s ${scores})
   endif()
 endforeach()
 
+# An elder's given-name character (and its syllable) is never proposed.
+string(REGEX MATCH "\"名字\": \"张([^\"]+)\"" m "${first}")
+string(SUBSTRING "${CMAKE_MATCH_1}" 0 3 elder) # one character, three bytes of UTF-8
+run_cli(avoided ${args} --avoid "张${elder}")
+if(elder STREQUAL "" OR avoided MATCHES "\"名字\": \"张[^\"]*${elder}" OR NOT avoided MATCHES "\"名字\"")
+  message(FATAL_ERROR "verse-names --avoid 张${elder}: ${avoided}")
+endif()
+
 foreach(bad "verse-names;--surname;张;--sex;x" "verse-names;--surname;张;--sex;男;--collection;元曲"
             "verse-names;--surname;张;--sex;男;--floor;abc" "poetry;--chars;山水" "poem-lines")
   execute_process(COMMAND ${CLI} ${bad} --db ${db} RESULT_VARIABLE rc ERROR_VARIABLE e OUTPUT_QUIET)

@@ -9,6 +9,7 @@
 #include "quality/name_quality.h"
 #include "text/gbk_text.h"
 #include "tools/poem_query.h"
+#include "tools/surname_origin.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -114,7 +115,7 @@ int cmdPoemLines(const Args &args, Context &ctx) {
 
 int cmdVerseNames(const Args &args, Context &ctx) {
     const char *usage = "用法: divuza-cli verse-names --surname 姓 --sex 男|女 [--collection 诗经|楚辞|唐诗|宋词|全部] "
-                        "[--floor N] [--count N] [--seed N] [--json] [--db 路径]\n";
+                        "[--floor N] [--count N] [--seed N] [--avoid 长辈姓名,…] [--json] [--db 路径]\n";
     if (wantsHelp(args, ctx, usage))
         return 0;
     auto surname = nameArgument(ctx, optionValue(args, "--surname"));
@@ -134,7 +135,11 @@ int cmdVerseNames(const Args &args, Context &ctx) {
     auto db = openDatabase(args, ctx);
     if (!db)
         return 1;
+    auto elders = avoidOption(args, ctx, tools::listedSurnames(*db));
+    if (!elders)
+        return 2;
     generation::VerseNameOptions o;
+    o.elders = std::move(*elders);
     o.surname = *surname;
     o.male = sex == "男";
     o.collection = *collection;
@@ -180,9 +185,9 @@ const bool registered =
                      cmdPoetry, "--surname= --chars= --no-quality-filter --avoid= --json --db= --help"}) &&
     registerCommand({"poem-lines", "poem-lines --title 诗名 [--poet 诗人]   诗词按句拆开后的选字行", cmdPoemLines,
                      "--title= --poet= --db= --help"}) &&
-    registerCommand({"verse-names",
-                     "verse-names --surname 姓 --sex 男|女 [--collection 诗经|楚辞|唐诗|宋词|全部] [...]  诗句取名",
-                     cmdVerseNames, "--surname= --sex= --collection= --floor= --count= --seed= --json --db= --help"});
+    registerCommand(
+        {"verse-names", "verse-names --surname 姓 --sex 男|女 [--collection 诗经|楚辞|唐诗|宋词|全部] [...]  诗句取名",
+         cmdVerseNames, "--surname= --sex= --collection= --floor= --count= --seed= --avoid= --json --db= --help"});
 
 } // namespace
 } // namespace divuza::cli

@@ -328,7 +328,7 @@ std::vector<VerseName> verseNames(db::Database &db, const VerseNameOptions &o) {
         else
             std::swap(i, j);
         const std::string given = l.chars[l.positions[i]] + l.chars[l.positions[j]];
-        if (!seen.insert(given).second)
+        if (!seen.insert(given).second || !passesProfileOptions(given, true, true, o.elders))
             continue;
         NameCandidate c = scoreName(surname + given, surname, Mode::Poetry);
         if (c.score < o.floor || quality::hasFault(c.fullName, surname))

@@ -98,6 +98,8 @@ struct VerseNameOptions {
     uint32_t seed = 1;
     /// Characters never used.
     std::function<bool(std::string_view gbkCharacter)> excluded = excludedFromVerseNames;
+    /// Elders whose given-name characters and syllables no proposed name repeats.
+    std::vector<profile::Elder> elders;
 };
 
 /// Names drawn from random verse lines of the collection: both characters have a five-element

@@ -660,6 +660,10 @@ void PoetryWindow::proposeVerseNames() {
     o.floor = verseFloor_->value();
     o.count = static_cast<size_t>(verseCount_->value());
     o.seed = static_cast<uint32_t>(verseSeed_->value());
+    // The elders named on the baby page are avoided here too.
+    o.elders = profile::parseElders(window_.babyPage()->profile().elders,
+                                    window_.database() ? tools::listedSurnames(*window_.database())
+                                                       : std::vector<std::string>{});
     verseList_->setRowCount(0);
     verseGo_->setEnabled(false);
     verseGo_->setText(QStringLiteral("正在取名..."));
