@@ -3,6 +3,8 @@
 // a jump to the last rows, and a combination run of 1,000 characters filling its page (the longest
 // wait of the window thread while it fills). Targets: first rows within 0.2 s, under 150 MB RSS,
 // no stall over 50 ms. Offscreen.
+#include "window_bench.h"
+
 #include "db/database.h"
 #include "tools/poem_query.h"
 #include "ui/generation/generation_pages.h"
@@ -22,7 +24,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -84,16 +85,8 @@ struct Stalls {
     }
 };
 
-struct Fixture {
-    QTemporaryDir home;
-    std::unique_ptr<MainWindow> window;
-    Fixture() {
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-        window = std::make_unique<MainWindow>();
-        window->show();
-        window->firstActivate();
-        window->findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("李"));
+struct Fixture : BenchWindow {
+    Fixture() : BenchWindow(QStringLiteral("李")) {
         // A million rows as a combination run of 1,000 characters stores them (高分, so the
         // high-score list sorts them too), written in one statement.
         QString chars;
@@ -111,7 +104,7 @@ struct Fixture {
     }
 };
 
-// Made on first use; gone before the application object (a window outliving it crashes at exit).
+// Made on first use; dropped before the application object goes.
 std::unique_ptr<Fixture> made;
 
 Fixture &fixture() {
@@ -224,11 +217,5 @@ static void BM_PoetryWindowLongPoem(benchmark::State &state) {
 BENCHMARK(BM_PoetryWindowLongPoem)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    made.reset();
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] { made.reset(); });
 }

@@ -1,29 +1,20 @@
 // A classic run of 5,000 attempts driven through the window, from the click on "3、生成名字" to
 // the end of the run (target: under 0.5 s). Runs offscreen.
+#include "window_bench.h"
+
 #include "ui/generation/generation_pages.h"
-#include "ui/shell/main_window.h"
 #include "ui/lists/name_list.h"
 
-#include <QApplication>
 #include <QEventLoop>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 using namespace divuza::ui;
 
 static void BM_WindowClassicRun(benchmark::State &state) {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    MainWindow w;
-    w.show();
-    w.firstActivate();
+    BenchWindow bench(QStringLiteral("李"));
+    MainWindow &w = *bench.window;
     auto *pages = w.findChild<GenerationPages *>();
-    w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("李"));
     w.findChild<QRadioButton *>(QStringLiteral("单选框经典模式"))->setChecked(true);
     w.showPage(7);
     auto *again = w.findChild<QPushButton *>(QStringLiteral("按钮经典生成"));
@@ -38,10 +29,5 @@ static void BM_WindowClassicRun(benchmark::State &state) {
 BENCHMARK(BM_WindowClassicRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }
