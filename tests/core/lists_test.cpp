@@ -82,6 +82,14 @@ TEST(Export, WorkbookIsWrittenOrRefused) {
     EXPECT_FALSE(writeWorkbook(dir / "missing-folder" / "names.xlsx", {kExampleRow}));
 }
 
+// The full names of a list, each followed by a space.
+static std::string names(const std::vector<generation::NameCandidate> &v) {
+    std::string s;
+    for (const auto &c : v)
+        s += c.fullName + " ";
+    return s;
+}
+
 TEST_F(ListsDbTest, StoredNamesBestFirstPerSurnameAndMode) {
     const struct Row {
         const char *name, *surname, *mode;
@@ -97,12 +105,6 @@ TEST_F(ListsDbTest, StoredNamesBestFirstPerSurnameAndMode) {
         c.mode = r.mode;
         ASSERT_TRUE(generation::scoreAndStore(*db, c));
     }
-    const auto names = [](const std::vector<generation::NameCandidate> &v) {
-        std::string s;
-        for (const auto &c : v)
-            s += c.fullName + " ";
-        return s;
-    };
     EXPECT_EQ(names(storedNames(*db, "李", "高分")), "李丙 李甲 李戊 "); // equal scores keep the stored order
     EXPECT_EQ(names(storedNames(*db, " 李 ")), "李丙 李乙 李甲 李戊 ");
     EXPECT_EQ(names(storedNames(*db, "张")), "");
@@ -229,12 +231,6 @@ TEST_F(ListsDbTest, PagesCountsAndStreamsAgreeWithTheWholeList) {
         c.mode = i % 2 ? "组合" : "经典";
         ASSERT_TRUE(generation::scoreAndStore(*db, c));
     }
-    const auto names = [](const std::vector<generation::NameCandidate> &v) {
-        std::string s;
-        for (const auto &c : v)
-            s += c.fullName + " ";
-        return s;
-    };
     const struct Case {
         StoredNameSelection selection;
         const char *expected;

@@ -63,7 +63,6 @@ private slots:
     void dayPanelShowsTheAlmanacOfTheChosenDay() {
         MainWindow w;
         w.show();
-        w.showPage(4);
         w.showToolPage(0);
         auto *calendar = find<QCalendarWidget>(w, "月历黄道吉日");
         calendar->setSelectedDate(QDate(2024, 2, 4));
@@ -90,7 +89,6 @@ private slots:
     void rangeSearchListsTheGoodDaysOfAtMostAYear() {
         MainWindow w;
         w.show();
-        w.showPage(4);
         w.showToolPage(0);
         auto *from = find<QDateEdit>(w, "日期框吉日从");
         auto *to = find<QDateEdit>(w, "日期框吉日到");
@@ -132,7 +130,6 @@ private slots:
     void festivalListOfAYearAndClickToTheDay() {
         MainWindow w;
         w.show();
-        w.showPage(4);
         w.showToolPage(1);
         auto *year = find<QSpinBox>(w, "数值框节日年份");
         auto *list = find<QTreeWidget>(w, "列表框节日");
@@ -165,7 +162,6 @@ private slots:
     void yearTableSearchesAndAges() {
         MainWindow w;
         w.show();
-        w.showPage(4);
         w.showToolPage(5);
         auto *list = find<QTreeWidget>(w, "列表框生肖纪年");
         auto *box = find<QLineEdit>(w, "编辑框纪年查找");

@@ -141,7 +141,6 @@ private slots:
     void conceptionTool() {
         MainWindow w;
         w.show();
-        w.showPage(4);
         w.showToolPage(2);
         auto *age = w.findChild<QComboBox *>(QStringLiteral("组合框生男生女岁数1"));
         QCOMPARE(age->count(), 28);

@@ -201,12 +201,10 @@ void buildAlmanacPage(MainWindow &w) {
                 {"结论：", "标签黄历结论"}};
     for (const auto &r : rows)
         form->addRow(QString::fromUtf8(r.caption), valueLabel(r.name, panel));
-    auto *note = new QLabel(QStringLiteral("黄道吉日：黄道日且值星为除、定、执、危、成、开；月份从“节”的当天算起。"
-                                           "宜忌条目出自成套的择日规则，本软件没有完整收录，故不列出。"),
-                            panel);
+    auto *note = hintLabel(QStringLiteral("黄道吉日：黄道日且值星为除、定、执、危、成、开；月份从“节”的当天算起。"
+                                          "宜忌条目出自成套的择日规则，本软件没有完整收录，故不列出。"),
+                           panel, true);
     note->setObjectName(QStringLiteral("标签黄历说明"));
-    note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: #666;"));
     form->addRow(note);
     right->addWidget(panel);
 
@@ -418,12 +416,10 @@ void buildYearPage(MainWindow &w) {
     result->setObjectName(QStringLiteral("标签纪年查找结果"));
     result->setWordWrap(true);
     layout->addWidget(result);
-    auto *note = new QLabel(QStringLiteral("说明：本软件起名与排八字都以立春为一年之始，生肖和年柱在立春时刻交替；"
-                                           "民间也有以正月初一为界的，两个日子都列在表中。"),
-                            page);
+    auto *note = hintLabel(QStringLiteral("说明：本软件起名与排八字都以立春为一年之始，生肖和年柱在立春时刻交替；"
+                                          "民间也有以正月初一为界的，两个日子都列在表中。"),
+                           page, true);
     note->setObjectName(QStringLiteral("标签纪年说明"));
-    note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: #666;"));
     layout->addWidget(note);
 
     auto *list =

@@ -665,8 +665,7 @@ QWidget *LunarClockWindow::buildReminderPage() {
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
 
-    auto *hint = new QLabel(QStringLiteral("时间格式：2015-08-22 09:00:00。提醒只在本窗口打开时有效。"), page);
-    hint->setStyleSheet(QStringLiteral("color: #666;"));
+    auto *hint = hintLabel(QStringLiteral("时间格式：2015-08-22 09:00:00。提醒只在本窗口打开时有效。"), page);
     layout->addWidget(hint);
     layout->addStretch();
     auto *row = new QHBoxLayout();

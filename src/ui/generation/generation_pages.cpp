@@ -127,8 +127,7 @@ void GenerationPages::buildModePage() {
         auto *radio = new QRadioButton(QString::fromUtf8(b.text), group);
         radio->setObjectName(QString::fromUtf8(b.name));
         modes_->addButton(radio, id);
-        auto *hint = new QLabel(QString::fromUtf8(b.hint), group);
-        hint->setStyleSheet(QStringLiteral("color: #666;"));
+        auto *hint = hintLabel(QString::fromUtf8(b.hint), group);
         grid->addWidget(radio, id, 0);
         grid->addWidget(hint, id, 1);
         ++id;

@@ -275,13 +275,11 @@ QWidget *PoetryWindow::buildPoemTab() {
             actions->exportListText(results_);
     });
 
-    auto *note = new QLabel(
+    auto *note = hintLabel(
         QStringLiteral("软件根据所选汉字，连续组合出各种可能的名字，如果选择汉字较多，将生成很久，请知晓。\n"
                        "说明：\n    1、诗词模式是将所有选中汉字组合成不同名字，所以选取汉字较多时将花费很长时间。\n"
                        "    2、可将不同诗人的诗词加入选择后再生成名字。"),
-        page);
-    note->setStyleSheet(QStringLiteral("color: #666;"));
-    note->setWordWrap(true);
+        page, true);
     right->addWidget(note);
     body->addLayout(right, 1);
 

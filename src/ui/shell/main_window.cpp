@@ -269,7 +269,7 @@ QWidget *MainWindow::toolPage(int index) {
 void MainWindow::showToolPage(int index) {
     if (index < 0 || index >= static_cast<int>(toolSteps_.size()))
         return;
-    ensurePage(4);
+    showPage(4); // a tool is shown on the tools page, which comes to the front
     if (toolMenu_->currentRow() != index) {
         toolMenu_->setCurrentRow(index); // comes back here through the signal
         return;

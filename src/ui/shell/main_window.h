@@ -49,7 +49,7 @@ public:
     /// Page `index` of the tools page's inner tab control "高级选择夹2" (0 = "黄道吉日" … 11 = "姓氏起源").
     /// Builds the tools page's menu and frame, not the tool's own controls (see ensureToolPage).
     QWidget *toolPage(int index);
-    /// Chooses entry `index` of the tools menu "卷帘式菜单1" (shows that tool page).
+    /// Chooses entry `index` of the tools menu "卷帘式菜单1" and shows that tool on the tools page.
     void showToolPage(int index);
     /// Builds the controls of tool page `index` now unless they were built before; returns the page.
     QWidget *ensureToolPage(int index);

@@ -162,8 +162,7 @@ NicknameWindow::NicknameWindow(std::string surname, QWidget *parent)
         auto *radio = named(new QRadioButton(QString::fromUtf8(c.text), this), QString::fromUtf8(c.text));
         patterns_->addButton(radio, static_cast<int>(c.pattern));
         controls->addWidget(radio);
-        auto *example = new QLabel(QString::fromUtf8(c.example), this);
-        example->setStyleSheet(QStringLiteral("color: #666;"));
+        auto *example = hintLabel(QString::fromUtf8(c.example), this);
         controls->addWidget(example);
         controls->addSpacing(8);
     }

@@ -2,14 +2,19 @@
 
 #include "text/gbk.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QWidget>
 
 namespace divuza::ui {
 
-QString fromGbk(std::string_view gbk) { return QString::fromStdString(text::gbkToUtf8(gbk)); }
+QString fromGbk(std::string_view gbk) {
+    return QString::fromStdString(text::gbkToUtf8(gbk));
+}
 
-std::optional<std::string> toGbk(const QString &s) { return text::utf8ToGbk(s.toStdString()); }
+std::optional<std::string> toGbk(const QString &s) {
+    return text::utf8ToGbk(s.toStdString());
+}
 
 std::optional<std::string> toGbkOrWarn(const QString &s, QWidget *parent, QWidget *focus) {
     if (auto g = toGbk(s))
@@ -20,6 +25,13 @@ std::optional<std::string> toGbkOrWarn(const QString &s, QWidget *parent, QWidge
     if (focus)
         focus->setFocus();
     return std::nullopt;
+}
+
+QLabel *hintLabel(const QString &text, QWidget *parent, bool wrap) {
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color: #666;"));
+    label->setWordWrap(wrap);
+    return label;
 }
 
 } // namespace divuza::ui

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+class QLabel;
 class QWidget;
 
 namespace divuza::ui {
@@ -19,5 +20,8 @@ std::optional<std::string> toGbk(const QString &s);
 /// Like toGbk, but when the text has a character without a GBK form, tells the user which one
 /// (a message box over `parent`), puts the focus on `focus` and gives nothing.
 std::optional<std::string> toGbkOrWarn(const QString &s, QWidget *parent, QWidget *focus = nullptr);
+
+/// A hint or explanation beside the controls, in grey; `wrap` for a paragraph.
+QLabel *hintLabel(const QString &text, QWidget *parent, bool wrap = false);
 
 } // namespace divuza::ui
