@@ -1,5 +1,6 @@
 // Generation runs in the core against a database file: a classic run of 5,000 attempts with
-// storing (target: under 50 ms), and a combination of 100 characters (10,000 names).
+// storing (target: under 50 ms; with the pairing judgement on (arg 1) no more than 20 % over the
+// run without it (arg 0)), and a combination of 100 characters (10,000 names).
 #include "db/database.h"
 #include "db/schema.h"
 #include "generation/engine.h"
@@ -26,6 +27,7 @@ static void BM_ClassicRun5000(benchmark::State &state) {
     generation::AttemptOptions o;
     o.mode = generation::Mode::Classic;
     o.surname = "李";
+    o.anyPairing = state.range(0) == 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto db = freshDatabase(file);
@@ -37,7 +39,7 @@ static void BM_ClassicRun5000(benchmark::State &state) {
         tx.commit();
     }
 }
-BENCHMARK(BM_ClassicRun5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassicRun5000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 static void BM_Combination100Characters(benchmark::State &state) {
     const auto file = std::filesystem::temp_directory_path() / "divuza-bench-comb.db";

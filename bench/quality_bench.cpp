@@ -2,6 +2,7 @@
 // (target: over 1 million names a second on one core, so filtering never slows a run).
 #include "numerology/pools.h"
 #include "quality/name_quality.h"
+#include "quality/pairing.h"
 
 #include "random_names.h"
 
@@ -35,6 +36,28 @@ void BM_PassesAllOptions(benchmark::State &state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
 }
 BENCHMARK(BM_PassesAllOptions)->Unit(benchmark::kMillisecond);
+
+// The pairing judgement of every given name, as the filter of a run asks it and as a report
+// forms it with its reason.
+void BM_PairsWell(benchmark::State &state) {
+    const auto names = randomNames(1000000);
+    quality::pairsWell("明轩");
+    for (auto _ : state)
+        for (const std::string &name : names)
+            benchmark::DoNotOptimize(quality::pairsWell(std::string_view(name).substr(2)));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
+}
+BENCHMARK(BM_PairsWell)->Unit(benchmark::kMillisecond);
+
+void BM_JudgePairing(benchmark::State &state) {
+    const auto names = randomNames(1000000);
+    quality::pairsWell("明轩");
+    for (auto _ : state)
+        for (const std::string &name : names)
+            benchmark::DoNotOptimize(quality::judgePairing(std::string_view(name).substr(2)));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
+}
+BENCHMARK(BM_JudgePairing)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

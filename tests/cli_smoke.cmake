@@ -45,7 +45,7 @@ if(NOT rc5 EQUAL 0 OR NOT out5 MATCHES "^${WORK}/report/mzpf.htm\n评分\t100\n�
    OR NOT EXISTS ${WORK}/report/mzpfjj.htm OR NOT EXISTS ${WORK}/report/xsqy.htm)
   message(FATAL_ERROR "report failed: ${rc5} ${out5}")
 endif()
-execute_process(COMMAND ${CLI} combine --surname 李 --chars 明轩 OUTPUT_QUIET RESULT_VARIABLE rc6)
+execute_process(COMMAND ${CLI} combine --surname 李 --chars 明轩 --any-pairing OUTPUT_QUIET RESULT_VARIABLE rc6)
 execute_process(COMMAND ${CLI} export --surname 李 --format csv --out ${WORK}/names.csv RESULT_VARIABLE rc7)
 execute_process(COMMAND ${CLI} export --surname 李 --format xlsx --out ${WORK}/no-such-folder/names.xlsx
                 RESULT_VARIABLE rc8 OUTPUT_QUIET ERROR_QUIET)

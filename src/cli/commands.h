@@ -103,6 +103,9 @@ private:
 /// Refuses more characters than a combination or poetry run pairs, with the message saying so.
 bool tooManyCharacters(Context &ctx, size_t count);
 
+/// Says on standard error how many names a run passed over because their characters do not pair.
+void sayUnpaired(Context &ctx, size_t count);
+
 /// Small helpers for command options.
 bool hasFlag(const Args &args, const std::string &flag);
 std::string optionValue(const Args &args, const std::string &option, const std::string &fallback = {});

@@ -19,8 +19,8 @@ const char *const kUsage = "用法: divuza-cli compare 姓名 姓名… [--surna
                            "[--avoid 长辈姓名,…] [--db 路径] [--json]   （2 到 6 个名字）\n";
 
 // JSON keys of the rows in "best".
-const char *const kBestKeys[] = {"score", "五格", "三才",     "五行", "平仄", "谐音",
-                                 "字级",  "寓意", "性别倾向", "热门", "避讳", "出处"};
+const char *const kBestKeys[] = {"score", "五格", "三才", "五行",     "平仄", "谐音", "字级",
+                                 "寓意",  "搭配", "性别倾向", "热门", "避讳", "出处"};
 
 std::string jsonOf(const profile::Comparison &c) {
     std::string names;
@@ -46,7 +46,7 @@ std::string jsonOf(const profile::Comparison &c) {
                  ", \"喜用字数\": " + (c.favourable.empty() ? std::string("null") : std::to_string(n.favourableCount)) +
                  ", " + qualityJsonFields(n.quality) + ", \"提示\": [" + notes + "], \"字级\": [" + levels +
                  "], \"寓意\": " + meaningsJson(n.profile.meanings) +
-                 ", \"名字寓意\": " + jsonString(n.profile.meaningLine) +
+                 ", \"名字寓意\": " + jsonString(n.profile.meaningLine) + ", \"搭配\": " + pairingJson(n.profile.pairing) +
                  ", \"性别倾向\": " + jsonString(profile::sexLeanName(n.profile.lean)) +
                  ", \"热门\": " + popularityJson(n.profile.popular) + ", \"避讳\": [" + avoid +
                  "], \"出处\": " + sourceJson(n.profile.source) + "}";

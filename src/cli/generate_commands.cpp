@@ -10,6 +10,7 @@
 #include "numerology/characters.h"
 #include "numerology/pools.h"
 #include "quality/name_quality.h"
+#include "quality/pairing.h"
 #include "text/gbk_text.h"
 #include "tools/surname_origin.h"
 
@@ -125,7 +126,7 @@ int cmdGenerate(const Args &args, Context &ctx) {
     const char *usage = "用法: divuza-cli generate --surname 姓 --sex 男|女 --length 2|3|4 --mode 经典|高分|明星 "
                         "[--fixed 字 --position 2|3|4] [--elements 金木…] [--auto-favourable \"YYYY-MM-DD HH\"] "
                         "[--attempts N] [--seed N] [--tone-pattern 平仄…]… [--no-bad-homophones] "
-                        "[--common-chars-only] [--no-quality-filter] [--avoid 长辈姓名,…] [--any-sex-lean] [--json] "
+                        "[--common-chars-only] [--no-quality-filter] [--any-pairing] [--avoid 长辈姓名,…] [--any-sex-lean] [--json] "
                         "[--db 路径]\n";
     auto surname = nameArgument(ctx, optionValue(args, "--surname"));
     auto fixed = gbkArgument(ctx, optionValue(args, "--fixed"));
@@ -228,6 +229,7 @@ int cmdGenerate(const Args &args, Context &ctx) {
     // Names that sound like a bad word or hold an unsuitable character stay out unless asked for.
     options.quality.noFaults = !hasFlag(args, "--no-quality-filter");
     options.anySexLean = hasFlag(args, "--any-sex-lean");
+    options.anyPairing = hasFlag(args, "--any-pairing");
     const auto elders = avoidOption(args, ctx, tools::listedSurnames(*db));
     if (!elders)
         return 2;
@@ -241,18 +243,22 @@ int cmdGenerate(const Args &args, Context &ctx) {
             return refuse(ctx, *first->settingsError);
     }
     BatchStore store(*db, ctx, hasFlag(args, "--json"), true);
+    size_t unpaired = 0;
     for (long j = 0; j < attempts; ++j) {
         auto result = j == 0 ? std::move(*first) : generation::generateAttempt(shape, options, *rng);
         if (result.settingsError) {
             store.finish();
             return refuse(ctx, *result.settingsError);
         }
+        unpaired += result.pairingSkipped;
         if (result.candidate && !store.add(std::move(*result.candidate))) {
             store.finish();
             return 1;
         }
     }
-    return store.finish() ? 0 : 1;
+    const bool ok = store.finish();
+    sayUnpaired(ctx, unpaired);
+    return ok ? 0 : 1;
 }
 
 int cmdCombine(const Args &args, Context &ctx) {
@@ -262,7 +268,8 @@ int cmdCombine(const Args &args, Context &ctx) {
         return 2;
     if (text::withoutSpaces(*surname).empty()) {
         std::fprintf(ctx.err,
-                     "用法: divuza-cli combine --surname 姓 --chars 文字 [--no-quality-filter] [--json] [--db 路径]\n");
+                     "用法: divuza-cli combine --surname 姓 --chars 文字 [--no-quality-filter] [--any-pairing] "
+                     "[--json] [--db 路径]\n");
         return 2;
     }
     const auto characters = generation::combinationCharacters(*chars);
@@ -278,15 +285,25 @@ int cmdCombine(const Args &args, Context &ctx) {
     const std::string s = text::withoutSpaces(*surname);
     BatchStore store(*db, ctx, hasFlag(args, "--json"), false);
     const bool filter = !hasFlag(args, "--no-quality-filter");
+    const bool anyPairing = hasFlag(args, "--any-pairing");
+    size_t unpaired = 0;
     for (const auto &a : characters)
-        for (const auto &b : characters)
-            if ((!filter || !quality::hasFault(s + a + b, s)) &&
-                generation::passesProfileOptions(a + b, true, true, *elders) &&
-                !store.add(generation::scoreName(s + a + b, *surname, Mode::Combination))) {
+        for (const auto &b : characters) {
+            if ((filter && quality::hasFault(s + a + b, s)) ||
+                !generation::passesProfileOptions(a + b, true, true, *elders))
+                continue;
+            if (!anyPairing && !quality::pairsWell(a + b)) {
+                ++unpaired;
+                continue;
+            }
+            if (!store.add(generation::scoreName(s + a + b, *surname, Mode::Combination))) {
                 store.finish();
                 return 1;
             }
-    return store.finish() ? 0 : 1;
+        }
+    const bool ok = store.finish();
+    sayUnpaired(ctx, unpaired);
+    return ok ? 0 : 1;
 }
 
 int cmdPool(const Args &args, Context &ctx) {
@@ -320,11 +337,11 @@ const bool registered =
          cmdGenerate,
          "--surname= --sex= --length= --mode= --fixed= --position= --elements= --auto-favourable= "
          "--attempts= --seed= --tone-pattern= --no-bad-homophones --common-chars-only --no-quality-filter --avoid= "
-         "--any-sex-lean --json --db="}) &&
+         "--any-sex-lean --any-pairing --json --db="}) &&
     registerCommand(
         {"combine",
-         "combine --surname 姓 --chars 文字 [--no-quality-filter] [--avoid 长辈姓名] [--json]   组合模式取名",
-         cmdCombine, "--surname= --chars= --no-quality-filter --avoid= --json --db="}) &&
+         "combine --surname 姓 --chars 文字 [--no-quality-filter] [--any-pairing] [--avoid 长辈姓名] [--json]   组合模式取名",
+         cmdCombine, "--surname= --chars= --no-quality-filter --any-pairing --avoid= --json --db="}) &&
     registerCommand({"pool", "pool boys|girls|star-boys|star-girls [--json]   列出取名字库的字", cmdPool, "--json"});
 
 } // namespace
@@ -359,6 +376,11 @@ void RowPrinter::print(const NameCandidate &r, const std::vector<std::pair<std::
 void RowPrinter::finish() {
     if (json_)
         std::fprintf(ctx_.out, "%s]\n", count_ ? "\n" : "");
+}
+
+void sayUnpaired(Context &ctx, size_t count) {
+    if (count > 0)
+        std::fprintf(ctx.err, "因搭配生硬未列出 %zu 个名字（加 --any-pairing 全部列出）\n", count);
 }
 
 bool tooManyCharacters(Context &ctx, size_t count) {

@@ -7,6 +7,7 @@
 #include "generation/poetry.h"
 #include "numerology/characters.h"
 #include "quality/name_quality.h"
+#include "quality/pairing.h"
 #include "text/gbk_text.h"
 #include "tools/poem_query.h"
 #include "tools/surname_origin.h"
@@ -40,7 +41,7 @@ std::optional<long> number(const std::string &text) {
 }
 
 int cmdPoetry(const Args &args, Context &ctx) {
-    const char *usage = "用法: divuza-cli poetry --surname 姓 --chars 文字 [--no-quality-filter] [--avoid 长辈姓名,…] "
+    const char *usage = "用法: divuza-cli poetry --surname 姓 --chars 文字 [--no-quality-filter] [--any-pairing] [--avoid 长辈姓名,…] "
                         "[--db 路径] [--json]\n";
     if (wantsHelp(args, ctx, usage))
         return 0;
@@ -68,6 +69,8 @@ int cmdPoetry(const Args &args, Context &ctx) {
     std::atomic<bool> cancel{false};
     const std::string bareSurname = text::withoutSpaces(*surname);
     const bool qualityFilter = !hasFlag(args, "--no-quality-filter");
+    const bool anyPairing = hasFlag(args, "--any-pairing");
+    size_t unpaired = 0;
     const auto run = generation::runPoetryPairs(
         &*db, *surname, characters, cancel, 2000,
         [&](std::vector<NameCandidate> &&batch, size_t) {
@@ -75,10 +78,16 @@ int cmdPoetry(const Args &args, Context &ctx) {
                 printer.print(row);
         },
         [&](const std::string &name) {
-            return (qualityFilter && quality::hasFault(name, bareSurname)) ||
-                   !generation::passesProfileOptions(profile::givenNameOf(name, *surname), true, true, *elders);
+            const std::string given = profile::givenNameOf(name, *surname);
+            if ((qualityFilter && quality::hasFault(name, bareSurname)) ||
+                !generation::passesProfileOptions(given, true, true, *elders))
+                return true;
+            const bool unpairedName = !anyPairing && !quality::pairsWell(given);
+            unpaired += unpairedName;
+            return unpairedName;
         });
     printer.finish();
+    sayUnpaired(ctx, unpaired);
     if (!run.error.empty()) {
         std::fprintf(ctx.err, "%s\n", utf8(run.error).c_str());
         return 1;
@@ -115,7 +124,7 @@ int cmdPoemLines(const Args &args, Context &ctx) {
 
 int cmdVerseNames(const Args &args, Context &ctx) {
     const char *usage = "用法: divuza-cli verse-names --surname 姓 --sex 男|女 [--collection 诗经|楚辞|唐诗|宋词|全部] "
-                        "[--floor N] [--count N] [--seed N] [--avoid 长辈姓名,…] [--json] [--db 路径]\n";
+                        "[--floor N] [--count N] [--seed N] [--avoid 长辈姓名,…] [--any-pairing] [--json] [--db 路径]\n";
     if (wantsHelp(args, ctx, usage))
         return 0;
     auto surname = nameArgument(ctx, optionValue(args, "--surname"));
@@ -140,6 +149,7 @@ int cmdVerseNames(const Args &args, Context &ctx) {
         return 2;
     generation::VerseNameOptions o;
     o.elders = std::move(*elders);
+    o.anyPairing = hasFlag(args, "--any-pairing");
     o.surname = *surname;
     o.male = sex == "男";
     o.collection = *collection;
@@ -182,12 +192,13 @@ const bool registered =
     registerCommand({"poetry",
                      "poetry --surname 姓 --chars 文字 [--no-quality-filter] [--avoid 长辈姓名] [--json]   "
                      "诗词模式: 所选汉字两两组合成名",
-                     cmdPoetry, "--surname= --chars= --no-quality-filter --avoid= --json --db= --help"}) &&
+                     cmdPoetry, "--surname= --chars= --no-quality-filter --any-pairing --avoid= --json --db= --help"}) &&
     registerCommand({"poem-lines", "poem-lines --title 诗名 [--poet 诗人]   诗词按句拆开后的选字行", cmdPoemLines,
                      "--title= --poet= --db= --help"}) &&
     registerCommand(
         {"verse-names", "verse-names --surname 姓 --sex 男|女 [--collection 诗经|楚辞|唐诗|宋词|全部] [...]  诗句取名",
-         cmdVerseNames, "--surname= --sex= --collection= --floor= --count= --seed= --avoid= --json --db= --help"});
+         cmdVerseNames,
+                         "--surname= --sex= --collection= --floor= --count= --seed= --avoid= --any-pairing --json --db= --help"});
 
 } // namespace
 } // namespace divuza::cli

@@ -24,6 +24,10 @@ std::string sourceJson(const std::optional<profile::VerseSource> &s) {
            ", \"诗句\": " + jsonString(s->line) + "}";
 }
 
+std::string pairingJson(const quality::Pairing &p) {
+    return std::string("{\"通顺\": ") + (p.smooth ? "true" : "false") + ", \"说明\": " + jsonString(p.reason) + "}";
+}
+
 std::string profileJsonFields(const profile::NameProfile &p) {
     std::string avoid;
     for (const auto &h : p.avoidance)
@@ -32,14 +36,14 @@ std::string profileJsonFields(const profile::NameProfile &p) {
                  ", \"同音\": " + (h.homophone ? "true" : "false") + "}";
     return "\"寓意\": " + meaningsJson(p.meanings) + ", \"名字寓意\": " + jsonString(p.meaningLine) +
            ", \"性别倾向\": " + jsonString(profile::sexLeanName(p.lean)) + ", \"热门\": " + popularityJson(p.popular) +
-           ", \"避讳\": [" + avoid + "], \"出处\": " + sourceJson(p.source);
+           ", \"避讳\": [" + avoid + "], \"出处\": " + sourceJson(p.source) + ", \"搭配\": " + pairingJson(p.pairing);
 }
 
 std::string profileTextLines(const profile::NameProfile &p) {
     std::string avoid;
     for (const auto &h : p.avoidance)
         avoid += (avoid.empty() ? "" : "；") + utf8(profile::avoidanceText(h));
-    return "寓意\t" + (p.meaningLine.empty() ? std::string("无") : utf8(p.meaningLine)) + "\n性别倾向\t" +
+    return "搭配\t" + utf8(quality::pairingText(p.pairing)) + "\n寓意\t" + (p.meaningLine.empty() ? std::string("无") : utf8(p.meaningLine)) + "\n性别倾向\t" +
            utf8(profile::sexLeanName(p.lean)) + "\n热门\t" +
            (p.popular ? utf8(profile::popularityText(*p.popular)) : std::string("无")) + "\n避讳\t" +
            (avoid.empty() ? std::string("无") : avoid) + "\n出处\t" +

@@ -4,10 +4,13 @@
 #include "db/schema.h"
 #include "numerology/characters.h"
 #include "numerology/pools.h"
+#include "quality/pairing.h"
 #include "test_dir.h"
+#include "text/gbk.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 
 using namespace divuza;
 using namespace divuza::generation;
@@ -20,6 +23,7 @@ AttemptOptions options(const char *surname, Mode mode = Mode::Classic) {
     o.surname = surname;
     o.fixedPosition = "2";
     o.fixedCharacter = "玉";
+    o.anyPairing = true; // the shapes and pools of the draw, whatever the pairing
     return o;
 }
 
@@ -124,6 +128,43 @@ TEST(Generation, StarGirlsDrawFromTheirOwnPool) {
         ASSERT_TRUE(r.candidate);
         for (size_t i = 2; i < r.candidate->fullName.size(); i += 2)
             EXPECT_TRUE(inPool(pool, r.candidate->fullName.substr(i, 2)));
+    }
+}
+
+// By default a run lists only names whose characters belong together, and still lists enough:
+// every mode for the surnames and sexes parents try first keeps at least 50 distinct names.
+TEST(Generation, RunsListOnlyNamesThatPair) {
+    const struct {
+        const char *surname;
+        bool male;
+        const char *length;
+        Mode mode;
+    } runs[] = {
+        {"李", true, "三字", Mode::Classic},  {"李", true, "三字", Mode::HighScore},  {"李", true, "三字", Mode::Star},
+        {"王", false, "三字", Mode::Classic}, {"王", false, "三字", Mode::HighScore}, {"王", false, "三字", Mode::Star},
+        {"欧阳", true, "四字", Mode::Classic}, {"欧阳", true, "四字", Mode::HighScore}, {"欧阳", true, "四字", Mode::Star},
+        {"张", false, "三字", Mode::Classic}, {"张", false, "三字", Mode::HighScore}, {"张", false, "三字", Mode::Star},
+    };
+    for (const auto &run : runs) {
+        std::mt19937 rng(5);
+        AttemptOptions o;
+        o.mode = run.mode;
+        o.surname = run.surname;
+        const RunShape shape{run.length, run.male, run.mode == Mode::Star};
+        std::set<std::string> kept;
+        int skipped = 0;
+        for (int k = 0; k < (run.mode == Mode::Classic ? 5000 : 2000); ++k) {
+            auto r = generateAttempt(shape, o, rng);
+            skipped += r.pairingSkipped;
+            if (!r.candidate)
+                continue;
+            EXPECT_FALSE(r.pairingSkipped);
+            const std::string given = r.candidate->fullName.substr(std::string_view(run.surname).size());
+            EXPECT_TRUE(quality::pairsWell(given)) << text::gbkToUtf8(r.candidate->fullName);
+            kept.insert(r.candidate->fullName);
+        }
+        EXPECT_GT(skipped, 0);
+        EXPECT_GE(kept.size(), 50u) << text::gbkToUtf8(run.surname) << " " << modeText(run.mode);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +28,11 @@ namespace {
 // The database layer takes GBK statements and values.
 std::string gbk(const QString &s) {
     return divuza::ui::toGbk(s).value();
+}
+
+// The baby page's "只列出搭配通顺的名字" (saved when it changes, so each test sets what it needs).
+QCheckBox *pairingBox(MainWindow &w) {
+    return w.findChild<QCheckBox *>(QStringLiteral("只列出搭配通顺的名字"));
 }
 } // namespace
 
@@ -145,6 +151,7 @@ private slots:
         MainWindow w;
         w.firstActivate();
         auto *pages = w.findChild<GenerationPages *>();
+        pairingBox(w)->setChecked(false); // 伟伟 and 杰杰 are doubled names
         w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("张"));
         w.showPage(6);
         w.findChild<QLineEdit *>(QStringLiteral("编辑框组合模式字"))->setText(QStringLiteral("伟 a 杰1"));
@@ -164,6 +171,41 @@ private slots:
             size_t(4));
     }
 
+    // Names whose characters do not pair are left out while the baby page's box is ticked (as it
+    // is at first), the status says how many, and unticking it is remembered.
+    void pairingBoxIsOnByDefaultAndRemembered() {
+        for (const bool on : {true, false}) {
+            MainWindow w;
+            w.firstActivate();
+            auto *pages = w.findChild<GenerationPages *>();
+            QVERIFY(pairingBox(w));
+            if (on) {
+                pairingBox(w)->setChecked(true);
+                MainWindow fresh;
+                fresh.firstActivate();
+                QVERIFY(pairingBox(fresh)->isChecked());
+            }
+            pairingBox(w)->setChecked(on);
+            w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("李"));
+            w.showPage(6);
+            w.findChild<QLineEdit *>(QStringLiteral("编辑框组合模式字"))->setText(QStringLiteral("梨丝浩宇"));
+            QSignalSpy finished(pages, &GenerationPages::combinationFinished);
+            w.findChild<QPushButton *>(QStringLiteral("按钮组合模式生成"))->click();
+            QTRY_COMPARE(finished.count(), 1);
+            const auto *model = pages->list(Mode::Combination)->names();
+            std::set<QString> names;
+            QTRY_VERIFY(model->rowCount() > 0);
+            for (int i = 0; i < model->rowCount(); ++i)
+                names.insert(model->data(model->index(i, 1), Qt::DisplayRole).toString());
+            QVERIFY(names.count(QStringLiteral("李浩宇")));
+            QCOMPARE(names.count(QStringLiteral("李梨丝")), size_t(on ? 0 : 1));
+            QCOMPARE(w.findChild<QLabel *>(QStringLiteral("状态条1_1"))->text().startsWith(QStringLiteral("组合完成，因搭配生硬略过")), on);
+            MainWindow again;
+            again.firstActivate();
+            QCOMPARE(pairingBox(again)->isChecked(), on);
+        }
+    }
+
     // A name that cannot be stored stops the run with a message; nothing unsaved is listed.
     void qualityFilterIsOnByDefaultAndRemembered() {
         // Combination of 吟 and 惠 after 张: 张吟惠 (淫秽) and 张惠吟 (诲淫) are left out unless the box is off.
@@ -175,6 +217,7 @@ private slots:
             MainWindow w;
             w.firstActivate();
             auto *pages = w.findChild<GenerationPages *>();
+            pairingBox(w)->setChecked(false);
             auto *filter = w.findChild<QCheckBox *>(QStringLiteral("排除谐音不雅和不宜用字的名字"));
             QVERIFY(filter);
             QCOMPARE(filter->isChecked(), true); // on by default, and back on after the last run

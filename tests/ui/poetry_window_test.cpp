@@ -138,6 +138,8 @@ private slots:
         QVERIFY(!group->isVisibleTo(p));
         QVERIFY(!boxes[2]->isChecked());
 
+        // Every pair of 明 and 月 is listed once the baby page lets names that do not pair through.
+        w.findChild<QCheckBox *>(QStringLiteral("只列出搭配通顺的名字"))->setChecked(false);
         QSignalSpy finished(p, &PoetryWindow::generationFinished);
         p->findChild<QPushButton *>(QStringLiteral("按钮_诗词模式生成"))->click();
         QTRY_COMPARE(finished.count(), 1);

@@ -178,11 +178,13 @@ BabyProfile readMomentOptions(const IniFile &ini, BabyProfile p) {
 void writeNamingOptions(IniFile &ini, const BabyProfile &p) {
     ini.set(kSettingsSection, "长辈姓名", p.elders);
     ini.set(kSettingsSection, "保留性别倾向相反的名字", yesNo(p.anySexLean));
+    ini.set(kSettingsSection, "只列出搭配通顺的名字", yesNo(p.smoothPairsOnly));
 }
 
 BabyProfile readNamingOptions(const IniFile &ini, BabyProfile p) {
     p.elders = ini.value(kSettingsSection, "长辈姓名");
     p.anySexLean = ini.value(kSettingsSection, "保留性别倾向相反的名字") == "是";
+    p.smoothPairsOnly = ini.value(kSettingsSection, "只列出搭配通顺的名字") != "否";
     return p;
 }
 

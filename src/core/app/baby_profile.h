@@ -34,6 +34,7 @@ struct BabyProfile {
     // Naming options (keys of their own after the birth-moment ones).
     std::string elders;      ///< the elders' names as typed in "长辈姓名"
     bool anySexLean = false; ///< generation keeps names leaning to the other sex
+    bool smoothPairsOnly = true; ///< runs list only names whose characters belong together
 
     /// The built-in values of the page.
     static BabyProfile defaults();
@@ -87,9 +88,9 @@ bool readQualityFilter(const IniFile &ini);
 void writeQualityFilter(IniFile &ini, bool on);
 /// Restores those keys; a file without them keeps the built-in options (summer time on).
 BabyProfile readMomentOptions(const IniFile &ini, BabyProfile current);
-/// Writes the naming options: 长辈姓名 and 保留性别倾向相反的名字.
+/// Writes the naming options: 长辈姓名, 保留性别倾向相反的名字 and 只列出搭配通顺的名字.
 void writeNamingOptions(IniFile &ini, const BabyProfile &p);
-/// Restores them; a file without them keeps no elders and the sex filter on.
+/// Restores them; a file without them keeps no elders and the sex and pairing filters on.
 BabyProfile readNamingOptions(const IniFile &ini, BabyProfile current);
 /// The longitude text as degrees east, when it is a number from 70 to 140.
 std::optional<double> longitudeOf(const std::string &text);

@@ -5,6 +5,7 @@
 #include "numerology/characters.h"
 #include "numerology/grids.h"
 #include "numerology/pools.h"
+#include "quality/pairing.h"
 #include "text/gbk.h"
 
 #include <algorithm>
@@ -177,6 +178,10 @@ AttemptResult generateAttempt(const RunShape &shape, const AttemptOptions &o, st
     if (!passesProfileOptions(drawn, shape.male, o.anySexLean, {}) ||
         !passesProfileOptions(profile::givenNameOf(fullName, surname), shape.male, true, o.elders))
         return result;
+    if (!o.anyPairing && !quality::pairsWell(profile::givenNameOf(fullName, surname))) {
+        result.pairingSkipped = true;
+        return result;
+    }
     result.candidate = scoreName(fullName, surname, o.mode);
     return result;
 }

@@ -41,6 +41,7 @@ struct AttemptOptions {
     std::array<bool, app::kElementCount> elements{}; ///< ticked boxes, disabled ones included
     quality::QualityOptions quality;                 ///< tone patterns, homophones, common characters (all off)
     bool anySexLean = false;                         ///< keep names that lean to the other sex
+    bool anyPairing = false;                         ///< keep names whose characters do not belong together
     std::vector<profile::Elder> elders;              ///< names repeating an elder's character or syllable are dropped
 };
 
@@ -62,6 +63,7 @@ struct NameCandidate {
 struct AttemptResult {
     std::optional<NameCandidate> candidate;
     std::optional<std::string> settingsError;
+    bool pairingSkipped = false; ///< the name passed every other check but its characters do not pair
 };
 
 /// One random character of a pool (GBK, two bytes a character): a byte position m uniform in

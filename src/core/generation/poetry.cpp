@@ -6,6 +6,7 @@
 #include "numerology/characters.h"
 #include "numerology/pools.h"
 #include "quality/name_quality.h"
+#include "quality/pairing.h"
 #include "text/gbk.h"
 #include "text/gbk_text.h"
 
@@ -331,7 +332,7 @@ std::vector<VerseName> verseNames(db::Database &db, const VerseNameOptions &o) {
         if (!seen.insert(given).second || !passesProfileOptions(given, true, true, o.elders))
             continue;
         NameCandidate c = scoreName(surname + given, surname, Mode::Poetry);
-        if (c.score < o.floor || quality::hasFault(c.fullName, surname))
+        if (c.score < o.floor || quality::hasFault(c.fullName, surname) || (!o.anyPairing && !quality::pairsWell(given)))
             continue;
         // A line with an unsuitable character or a bad word in it is no source to quote for a name.
         auto [bad, first] = badLine.try_emplace(l.text, false);

@@ -100,6 +100,7 @@ struct VerseNameOptions {
     std::function<bool(std::string_view gbkCharacter)> excluded = excludedFromVerseNames;
     /// Elders whose given-name characters and syllables no proposed name repeats.
     std::vector<profile::Elder> elders;
+    bool anyPairing = false; ///< also propose names whose two characters do not pair
 };
 
 /// Names drawn from random verse lines of the collection: both characters have a five-element

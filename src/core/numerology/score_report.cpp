@@ -206,7 +206,8 @@ std::string verdictFor(const ScoreReportData &d) {
     return verdictOf(d.score.value_or(0));
 }
 
-/// The block "名字寓意": each character's 字义 and 寓意, the name's line, its sex lean, popularity and verse.
+/// The block "名字寓意": its sex lean and popularity, whether its characters pair, each character's 字义 and
+/// 寓意, the name's line and verse.
 std::string meaningBlock(const ScoreReportData &d) {
     const profile::NameProfile &p = d.profile;
     std::string s = kSpacer;
@@ -217,6 +218,9 @@ std::string meaningBlock(const ScoreReportData &d) {
     if (p.popular)
         s += "　<font color=\"#c06000\">" + profile::popularityText(*p.popular) + "</font>";
     s += "<br>\r\n";
+    if (!p.givenName.empty())
+        s += grey("搭配：", "#808080") + grey(quality::pairingText(p.pairing), p.pairing.smooth ? "#2e7d32" : "red") +
+             "<br>\r\n";
     for (const auto &m : p.meanings) {
         s += "<b>" + m.character + "</b>　" + m.sense;
         if (!m.meaning.empty())

@@ -10,8 +10,8 @@
 namespace divuza::profile {
 namespace {
 
-const char *const kTitles[] = {"评分", "五格", "三才",     "五行", "平仄", "谐音",
-                               "字级", "寓意", "性别倾向", "热门", "避讳", "出处"};
+const char *const kTitles[] = {"评分", "五格", "三才",     "五行", "平仄", "谐音", "字级",
+                               "寓意", "搭配", "性别倾向", "热门", "避讳", "出处"};
 
 int talentRank(const std::string &cls) {
     if (cls.empty())
@@ -50,6 +50,8 @@ std::optional<int> rankOf(const ComparedName &n, Aspect a, bool withFavourable, 
         return -static_cast<int>(n.quality.homophones.size() + n.quality.notes.size());
     case Aspect::Levels:
         return -highestLevel(n.quality);
+    case Aspect::Pairing:
+        return n.profile.pairing.smooth ? 1 : 0;
     case Aspect::Popularity:
         return n.profile.popular ? 0 : 1;
     case Aspect::Avoidance:
@@ -111,6 +113,8 @@ std::string cellText(const Comparison &c, size_t i, Aspect a) {
     }
     case Aspect::Meaning:
         return n.profile.meaningLine.empty() ? "无" : n.profile.meaningLine;
+    case Aspect::Pairing:
+        return quality::pairingText(n.profile.pairing);
     case Aspect::SexLean:
         return sexLeanName(n.profile.lean);
     case Aspect::Popularity:

@@ -40,13 +40,15 @@ enum class Aspect {
     Homophones,
     Levels,
     Meaning,
+    Pairing,
     SexLean,
     Popularity,
     Avoidance,
     Source,
     Count
 };
-/// Row title ("评分", "五格", "三才", "五行", "平仄", "谐音", "字级", "寓意", "性别倾向", "热门", "避讳", "出处").
+/// Row title ("评分", "五格", "三才", "五行", "平仄", "谐音", "字级", "寓意", "搭配", "性别倾向", "热门", "避讳",
+/// "出处").
 std::string aspectTitle(Aspect a);
 
 struct Comparison {
@@ -63,7 +65,7 @@ std::string cellText(const Comparison &c, size_t name, Aspect a);
 /// The best value of each row: the highest score; the most grids read 吉; the better three-talent
 /// class (大吉 > 吉 > 中吉/半吉 > other); the most characters of a favourable element; the most
 /// changes of tone between syllables; the fewest homophones and notes; the most common characters
-/// (lowest highest level); a name not among the most common ones; no elder's character; a verse
+/// (lowest highest level); characters that pair; a name not among the most common ones; no elder's character; a verse
 /// source.
 Comparison compareNames(db::Database *db, const std::vector<std::string> &fullNames,
                         const std::vector<std::string> &surnames, const std::string &favourable,

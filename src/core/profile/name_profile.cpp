@@ -319,6 +319,7 @@ NameProfile profileOf(std::string_view fullName, std::string_view surname, const
     p.lean = sexLean(p.givenName);
     p.popular = popularity(p.givenName, sex);
     p.avoidance = avoidanceHits(p.givenName, elders);
+    p.pairing = quality::judgePairing(p.givenName);
     if (db)
         p.source = verseSourceOf(*db, p.givenName);
     return p;

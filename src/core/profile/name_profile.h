@@ -2,6 +2,8 @@
 // A name's profile beyond the numbers: what its characters mean, whether it reads as a boy's or a
 // girl's name, whether it is among the most common newborn names, whether it repeats a character
 // or a syllable of an elder's given name, and the verse it may come from. All texts are GBK.
+#include "quality/pairing.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +109,7 @@ struct NameProfile {
     std::optional<Popularity> popular;
     std::vector<AvoidanceHit> avoidance;
     std::optional<VerseSource> source;
+    quality::Pairing pairing; ///< whether the given name's characters belong together
 };
 
 /// The profile of a full name; `db` (may be null) is read for the verse source, `sex` ("男", "女"

@@ -529,6 +529,7 @@ void GenerationPages::run(Mode mode) {
     runMode_ = mode;
     count_ = t.attempts;
     done_ = 0;
+    unpaired_ = 0;
     label63_->setText(QString::fromUtf8(t.l63));
     label64_->setText(QString::fromUtf8(t.l64));
     label66_->setText(QString::fromUtf8(t.l66));
@@ -553,6 +554,7 @@ generation::AttemptOptions GenerationPages::attemptOptions() const {
     o.elements = p.elements;
     o.quality = qualityOptions();
     o.anySexLean = anySexLean_ && anySexLean_->isChecked();
+    o.anyPairing = !p.smoothPairsOnly;
     o.elders = elders_;
     return o;
 }
@@ -588,6 +590,7 @@ void GenerationPages::runSlice() {
             error = r.settingsError;
             break;
         }
+        unpaired_ += r.pairingSkipped;
         if (!r.candidate)
             continue;
         if (db && !generation::scoreAndStore(*db, *r.candidate) && db->lastStatementFailed()) {
@@ -630,7 +633,7 @@ void GenerationPages::endRun(bool storeFailed) {
     inTransaction_ = false;
     busyTimer_->stop();
     progress_->hide();
-    window_.setStatusText(1, QString());
+    window_.setStatusText(1, unpaired_ > 0 ? QStringLiteral("因搭配生硬略过 %1 个名字").arg(unpaired_) : QString());
     emit runFinished();
     if (storeFailed)
         QMessageBox::warning(&window_, QStringLiteral("特别提示"),
@@ -680,8 +683,9 @@ void GenerationPages::startCombination() {
     workerDone_ = false;
     const auto file = window_.startResult().databaseFile;
     const bool filter = qualityFilter_->isChecked();
-    worker_ =
-        std::thread([this, characters = std::move(characters), surname, file, filter, elders = std::move(elders)] {
+    const bool anyPairing = !baby.smoothPairsOnly;
+    worker_ = std::thread(
+        [this, characters = std::move(characters), surname, file, filter, anyPairing, elders = std::move(elders)] {
             std::lock_guard lock(app::programLock());
             auto db = db::Database::open(file);
             if (db) {
@@ -713,6 +717,7 @@ void GenerationPages::startCombination() {
                 batch.clear();
             };
             const std::string s = text::withoutSpaces(surname);
+            size_t unpaired = 0;
             // Pairs are scored and stored as they are made, never held all at once.
             for (size_t i = 0; i < characters.size() * characters.size() && !workerStop_; ++i) {
                 const std::string given = characters[i / characters.size()] + characters[i % characters.size()];
@@ -722,6 +727,10 @@ void GenerationPages::startCombination() {
                 const std::string name = s + given;
                 if (filter && quality::hasFault(name, s))
                     continue;
+                if (!anyPairing && !quality::pairsWell(given)) {
+                    ++unpaired;
+                    continue;
+                }
                 batch.push_back(generation::scoreName(name, surname, Mode::Combination));
                 if (batch.size() >= 1000)
                     hand();
@@ -739,8 +748,10 @@ void GenerationPages::startCombination() {
             workerDone_ = true;
             QMetaObject::invokeMethod(
                 this,
-                [this] {
+                [this, unpaired] {
                     combinationButton_->setEnabled(true);
+                    window_.setStatusText(
+                        1, unpaired > 0 ? QStringLiteral("组合完成，因搭配生硬略过 %1 个名字").arg(unpaired) : QString());
                     emit combinationFinished();
                 },
                 Qt::QueuedConnection);

@@ -108,6 +108,7 @@ private:
     generation::Mode runMode_ = generation::Mode::None;
     int count_ = 0;
     int done_ = 0;
+    int unpaired_ = 0; ///< attempts of the run passed over because their characters do not pair
 
     // The combination worker.
     std::thread worker_;

@@ -5,6 +5,7 @@
 #include "generation/engine.h"
 #include "numerology/characters.h"
 #include "quality/name_quality.h"
+#include "quality/pairing.h"
 #include "text/gbk_text.h"
 #include "tools/poem_query.h"
 #include "tools/surname_origin.h"
@@ -536,6 +537,9 @@ void PoetryWindow::generate() {
     window_.setStatusText(1, QStringLiteral("正在生成名字：0 / %1").arg(total));
     workerDone_ = false;
     stopRun_ = false;
+    filtered_ = 0;
+    unpaired_ = 0;
+    const bool anyPairing = !baby.smoothPairsOnly;
     {
         std::lock_guard lock(pendingMutex_);
         pendingBatches_ = 0;
@@ -544,7 +548,7 @@ void PoetryWindow::generate() {
     }
     const auto file = window_.startResult().databaseFile;
     worker_ = std::thread([this, characters = std::move(characters), sources = std::move(sources), surname, file, total,
-                           qualityFilter, elders = std::move(elders)] {
+                           qualityFilter, anyPairing, elders = std::move(elders)] {
         auto db = file.empty() ? std::nullopt : db::Database::open(file);
         if (db)
             db->setBusyTimeout(10 * 60 * 1000);
@@ -564,11 +568,16 @@ void PoetryWindow::generate() {
             std::vector<QString> src;
             for (; next < total && names.size() < kPoetryBatch; ++next) {
                 std::string name = s + characters[next / n] + characters[next % n];
-                if (qualityFilter && quality::hasFault(name, s))
+                if ((qualityFilter && quality::hasFault(name, s)) ||
+                    (!elders.empty() &&
+                     !generation::passesProfileOptions(profile::givenNameOf(name, surname), true, true, elders))) {
+                    ++filtered_;
                     continue;
-                if (!elders.empty() &&
-                    !generation::passesProfileOptions(profile::givenNameOf(name, surname), true, true, elders))
+                }
+                if (!anyPairing && !quality::pairsWell(characters[next / n] + characters[next % n])) {
+                    ++unpaired_;
                     continue;
+                }
                 names.push_back(std::move(name));
                 src.push_back(fromGbk(generation::pairSource(sources[next / n], sources[next % n])));
             }
@@ -639,9 +648,15 @@ void PoetryWindow::finishGeneration() {
     superFilter_->setToolTip(QString());
     generate_->setText(kGenerate);
     const int made = results_->names()->rowCount();
-    window_.setStatusText(1, made < progress_->maximum()
-                                 ? QStringLiteral("已停止：生成了 %1 / %2 个名字").arg(made).arg(progress_->maximum())
-                                 : QStringLiteral("名字已生成：%1").arg(made));
+    const size_t left = filtered_ + unpaired_;
+    if (stopRun_)
+        window_.setStatusText(1, QStringLiteral("已停止：列出 %1 个名字").arg(made));
+    else
+        window_.setStatusText(1, QStringLiteral("完成：%1 对，列出 %2 个，过滤 %3 个（其中搭配生硬 %4 个）")
+                                     .arg(progress_->maximum())
+                                     .arg(made)
+                                     .arg(left)
+                                     .arg(unpaired_.load()));
     emit generationFinished();
 }
 
@@ -659,6 +674,7 @@ void PoetryWindow::proposeVerseNames() {
     o.count = static_cast<size_t>(verseCount_->value());
     o.seed = static_cast<uint32_t>(verseSeed_->value());
     // The elders named on the baby page are avoided here too.
+    o.anyPairing = !window_.babyPage()->profile().smoothPairsOnly;
     o.elders = profile::parseElders(window_.babyPage()->profile().elders,
                                     window_.database() ? tools::listedSurnames(*window_.database())
                                                        : std::vector<std::string>{});

@@ -101,6 +101,8 @@ private:
 
     std::thread worker_, verseWorker_;
     std::atomic<bool> workerDone_{true}, verseDone_{true}, verseStop_{false}, stopRun_{false};
+    // Pairs of the last run left out by the quality filter and by the pairing judgement.
+    std::atomic<size_t> filtered_{0}, unpaired_{0};
     // Batches handed to the window and not yet shown: the worker waits while too many are. They
     // gather here and the window takes all that arrived at once.
     std::mutex pendingMutex_;

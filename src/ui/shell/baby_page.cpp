@@ -230,6 +230,25 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     form->addWidget(new QLabel(QStringLiteral("长辈姓名："), page), row, 0);
     form->addWidget(elders_, row, 1, 1, 4);
     ++row;
+    smoothPairsOnly_ = new QCheckBox(QStringLiteral("只列出搭配通顺的名字"), page);
+    smoothPairsOnly_->setObjectName(QStringLiteral("只列出搭配通顺的名字"));
+    smoothPairsOnly_->setChecked(true);
+    smoothPairsOnly_->setToolTip(QStringLiteral("两个字意思不相配的名字（如两个都是玉石名、两个都是具体的物）不列出；"
+                                                "取消勾选则列出所有名字"));
+    form->addWidget(new QLabel(QStringLiteral("字的搭配："), page), row, 0);
+    form->addWidget(smoothPairsOnly_, row, 1, 1, 4);
+    ++row;
+    // The choice holds for every later run at once, saved or not: it is written when it changes.
+    connect(smoothPairsOnly_, &QCheckBox::toggled, this, [this](bool on) {
+        const auto folder = window_.startResult().dataFolder;
+        app::IniFile ini = app::IniFile::load(folder / app::kSettingsFile).value_or(app::IniFile());
+        app::BabyProfile p = app::readNamingOptions(ini, {});
+        p.smoothPairsOnly = on;
+        app::writeNamingOptions(ini, p);
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        ini.save(folder / app::kSettingsFile);
+    });
     form->setColumnStretch(4, 1);
     outer->addLayout(form);
 
@@ -348,6 +367,7 @@ app::BabyProfile BabyPage::profile() const {
     p.longitude = gbkOf(longitude_->text());
     p.hourUnknown = hourUnknown_->isChecked();
     p.elders = gbkOf(elders_->text());
+    p.smoothPairsOnly = smoothPairsOnly_->isChecked();
     if (auto *any = window_.findChild<QCheckBox *>(QStringLiteral("保留性别倾向相反的名字")))
         p.anySexLean = any->isChecked();
     return p;
@@ -385,6 +405,7 @@ void BabyPage::setProfile(const app::BabyProfile &p) {
     city_->setCurrentIndex(city_->findText(gbkText(p.birthCity)));
     longitude_->setText(gbkText(p.longitude));
     elders_->setText(gbkText(p.elders));
+    smoothPairsOnly_->setChecked(p.smoothPairsOnly);
     if (auto *any = window_.findChild<QCheckBox *>(QStringLiteral("保留性别倾向相反的名字")))
         any->setChecked(p.anySexLean);
     onMomentOptionsChanged();

@@ -92,6 +92,7 @@ private:
     QComboBox *city_ = nullptr;
     QLineEdit *longitude_ = nullptr;
     QLineEdit *elders_ = nullptr; ///< "长辈姓名"
+    QCheckBox *smoothPairsOnly_ = nullptr; ///< "只列出搭配通顺的名字"
     QGroupBox *elementGroup_ = nullptr;
     QGroupBox *lateHourGroup_ = nullptr;
     QLineEdit *revealBox_ = nullptr;

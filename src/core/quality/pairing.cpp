@@ -1,0 +1,172 @@
+#include "quality/pairing.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace divuza::quality {
+namespace {
+
+// What a character is about; the order is the one the table generator numbers them by.
+enum Theme : uint8_t {
+    kLight, kWater, kMountain, kSky, kTree, kFlower, kJade, kMetal, kBird, kBeast, kVirtue, kWisdom, kLetters,
+    kAmbition, kGreatness, kBeauty, kLuck, kMusic, kSeason, kColour, kHome, kThing, kFunction, kThemeCount
+};
+
+struct PairingRow {
+    const char *character;
+    char place;  ///< F first only, S second only, A either
+    uint8_t theme;
+    char kind;   ///< O thing, J natural image, Q quality, D aspiration or action, X function word
+    char grade;  ///< T pairs freely, C ordinary, L only in set pairs
+    bool single; ///< stands alone as a one-character given name
+};
+
+struct BadPair {
+    const char *pair, *reason;
+};
+
+#include "quality/pairing_tables.inc"
+
+// How the same-kind rule names two characters of one concrete theme; null where two characters
+// of one theme go together (two virtues, two kinds of learning).
+constexpr const char *kSameKindTexts[kThemeCount] = {
+    "两个字都是光亮的意思", "两个字都是水名", "两个字都是山石名", "两个字都是天象", "两个字都是树木名",
+    "两个字都是花草名", "两个字都是玉石名", "两个字都是金属器物名", "两个字都是鸟名", "两个字都是兽名",
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "两个字都是时令", "两个字都是颜色",
+    nullptr, "两个字都是具体的物", nullptr};
+uint16_t codeOf(std::string_view ch) { return uint16_t(uint8_t(ch[0]) << 8 | uint8_t(ch[1])); }
+
+// Row index + 1 of each GBK code (0: not a name character we describe).
+const std::array<uint16_t, 65536> &rowIndex() {
+    static const auto index = [] {
+        auto t = std::make_unique<std::array<uint16_t, 65536>>();
+        t->fill(0);
+        for (size_t i = 0; i < std::size(kPairingRows); ++i)
+            (*t)[codeOf(kPairingRows[i].character)] = uint16_t(i + 1);
+        return t;
+    }();
+    return *index;
+}
+
+const PairingRow *rowOf(std::string_view ch) {
+    if (ch.size() != 2)
+        return nullptr;
+    const uint16_t i = rowIndex()[codeOf(ch)];
+    return i ? &kPairingRows[i - 1] : nullptr;
+}
+
+// Index of a listed pair in a table of sorted four-byte keys, or -1.
+long findPair(std::string_view table, std::string_view pair) {
+    size_t lo = 0, hi = table.size() / 4;
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        const int c = std::memcmp(table.data() + mid * 4, pair.data(), 4);
+        if (c == 0)
+            return long(mid);
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return -1;
+}
+
+const BadPair *badPair(std::string_view pair) {
+    const auto *end = std::end(kBadPairs);
+    const auto *it = std::lower_bound(std::begin(kBadPairs), end, pair,
+                                      [](const BadPair &b, std::string_view p) { return std::string_view(b.pair) < p; });
+    return it != end && std::string_view(it->pair) == pair ? it : nullptr;
+}
+
+std::string quoted(std::string_view ch) { return "“" + std::string(ch) + "”"; }
+
+// Whether two neighbouring characters make a name that a parent would say with a straight face
+// (the order of the checks is the order of the reasons a user is given).
+bool judgeTwo(std::string_view a, std::string_view b, std::string *reason) {
+    const std::string pair = std::string(a) + std::string(b);
+    auto fail = [&](std::string text) {
+        if (reason)
+            *reason = std::move(text);
+        return false;
+    };
+    if (const BadPair *bad = badPair(pair))
+        return fail(bad->reason);
+    if (const long i = findPair({kGoodPairs, sizeof kGoodPairs - 1}, pair); i >= 0) {
+        if (reason)
+            *reason = *kGoodPairGlosses[i] ? std::string("常见的名字搭配，") + kGoodPairGlosses[i]
+                                           : std::string("常见的名字搭配");
+        return true;
+    }
+    const PairingRow *x = rowOf(a), *y = rowOf(b);
+    if (a == b)
+        return fail("叠字名多作小名，少作正式的名字");
+    if (x && x->place == 'S')
+        return fail(quoted(a) + "一般不作名字的第一个字");
+    if (y && y->place == 'F')
+        return fail(quoted(b) + "一般不作名字的第二个字");
+    if (!x || !y)
+        return fail(quoted(!x ? a : b) + "很少用于名字，搭配没有依据");
+    if (x->theme == y->theme && kSameKindTexts[x->theme])
+        return fail(std::string(kSameKindTexts[x->theme]) + "，并在一起不成意思");
+    if (x->kind == 'O' && y->kind == 'O')
+        return fail(quoted(a) + quoted(b) + "都是具体的物，合起来没有意思");
+    if (x->kind == 'X' && y->kind == 'X')
+        return fail(quoted(a) + quoted(b) + "都是虚字，合起来没有意思");
+    if (x->grade == 'L' || y->grade == 'L')
+        return fail(quoted(x->grade == 'L' ? a : b) + "要有固定的搭配才成名，和" + quoted(x->grade == 'L' ? b : a) +
+                    "合不成意思");
+    // Read as parents read them, two characters that pass every rule above still make a name
+    // only about one time in four: beyond the reviewed list, a pair is not vouched for.
+    return fail(quoted(a) + quoted(b) + "不是名字里常见的搭配，合起来意思不明");
+}
+
+bool judge(std::string_view givenName, std::string *reason) {
+    std::string name;
+    for (char c : givenName)
+        if (c != ' ')
+            name += c;
+    if (name.empty() || name.size() % 2 != 0 || name.size() > 6)
+        return true;
+    for (size_t i = 0; i < name.size(); i += 2)
+        if (uint8_t(name[i]) < 0x81)
+            return true;
+    if (name.size() == 2) {
+        const PairingRow *row = rowOf(name);
+        if (row && row->single) {
+            if (reason)
+                *reason = "单字名" + quoted(name) + "可以独立成名";
+            return true;
+        }
+        if (reason)
+            *reason = quoted(name) + (row ? "单独作名字意思不完整" : "很少用于名字");
+        return false;
+    }
+    for (size_t i = 0; i + 2 < name.size(); i += 2)
+        if (!judgeTwo(std::string_view(name).substr(i, 2), std::string_view(name).substr(i + 2, 2), reason))
+            return false;
+    return true;
+}
+
+} // namespace
+
+Pairing judgePairing(std::string_view givenName) {
+    Pairing p;
+    p.smooth = judge(givenName, &p.reason);
+    return p;
+}
+
+bool pairsWell(std::string_view givenName) { return judge(givenName, nullptr); }
+
+std::string_view pairingName(bool smooth) { return smooth ? "通顺" : "生硬"; }
+
+std::string pairingText(const Pairing &pairing) {
+    std::string s(pairingName(pairing.smooth));
+    if (!pairing.reason.empty())
+        s += "：" + pairing.reason;
+    return s;
+}
+
+} // namespace divuza::quality
