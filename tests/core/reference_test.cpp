@@ -7,7 +7,9 @@
 #include "numerology/characters.h"
 #include "numerology/luck.h"
 #include "numerology/pools.h"
+#include "profile/name_profile.h"
 #include "test_dir.h"
+#include "text/gbk.h"
 #include "tools/dictionary.h"
 #include "tools/nowomen.h"
 #include "tools/poem_query.h"
@@ -303,4 +305,26 @@ TEST(NoWomenPage, BeginsWithTheTwoSentencesAndIsPlainText) {
     for (size_t at = text.find("\r\n　　"); at != std::string::npos; at = text.find("\r\n　　", at + 1))
         ++paragraphs;
     EXPECT_EQ(paragraphs, 3u);
+}
+
+// A name's verse source is the same whether the first lookups of a process scan the poems or the
+// later ones read the index built after them: the first line in poem order holding both characters
+// side by side, nothing for a pair only split by punctuation or never met.
+TEST_F(Shipped, VerseSourceIsTheSameScannedOrIndexed) {
+    const char *const names[] = {"浩然", "明月", "清风", "思远", "子轩", "致远", "春风", "长安", "梓涵", "秋水",
+                                 "白云", "青山", "流水", "天涯", "故人", "明轩", "一诺", "江南", "落日", "归来"};
+    std::vector<std::optional<profile::VerseSource>> first;
+    for (const char *n : names)
+        first.push_back(profile::verseSourceOf(db(), n)); // the first sixteen are scanned
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const auto again = profile::verseSourceOf(db(), names[i]);
+        ASSERT_EQ(first[i].has_value(), again.has_value()) << text::gbkToUtf8(names[i]);
+        if (again) {
+            EXPECT_EQ(first[i]->line, again->line) << text::gbkToUtf8(names[i]);
+            EXPECT_EQ(first[i]->title, again->title) << text::gbkToUtf8(names[i]);
+            EXPECT_NE(again->line.find(names[i]), std::string::npos) << text::gbkToUtf8(again->line);
+        }
+    }
+    EXPECT_TRUE(first[0] && first[0]->line == "浩然离故关");
+    EXPECT_FALSE(profile::verseSourceOf(db(), "梓涵"));
 }

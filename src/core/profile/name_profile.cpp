@@ -274,19 +274,67 @@ std::shared_ptr<const VerseIndex> buildVerseIndex(db::Database &db) {
     return index;
 }
 
-/// The index of the database's poems, made once per database file and last poem (max(rowid) is one look-up).
-std::shared_ptr<const VerseIndex> verseIndexOf(db::Database &db) {
+// The first line (in poem order) holding the two characters side by side, found by the poems that
+// hold them in their text: one statement, a few milliseconds, nothing built.
+std::optional<VerseSource> scanForPair(db::Database &db, std::string_view a, std::string_view b) {
+    const std::string pair = std::string(a) + std::string(b);
+    std::optional<VerseSource> found;
+    db.each("SELECT \"诗人\", \"诗名\", \"诗句\" FROM \"诗词\" WHERE instr(\"诗句\", ?) > 0 ORDER BY rowid",
+            {db::TextRef{pair}}, [&](const db::Row &r) {
+                for (const std::string &line : generation::verseLines(r.text(2))) {
+                    const auto pieces = numerology::splitCharacters(line);
+                    for (size_t i = 0; i + 1 < pieces.size(); ++i)
+                        if (pieces[i] == a && pieces[i + 1] == b) {
+                            found = VerseSource{r.text(0), r.text(1), line};
+                            return false;
+                        }
+                }
+                return true;
+            });
+    return found;
+}
+
+// Lookups a process makes by scanning before it builds the index of every pair: a single check
+// stays cheap, a long batch pays for the index once.
+constexpr unsigned kScansBeforeIndex = 16;
+
+struct VerseCache {
+    long long rows = 0; ///< max(rowid) of the poems when the entry was made
+    unsigned lookups = 0;
+    std::shared_ptr<const VerseIndex> index;
+};
+
+/// The source of a pair: scanned for the first lookups on a database file, then from the index made
+/// once per file. The poems' last rowid is read once per file and process (the poems change only
+/// when the data is refreshed at start-up).
+std::optional<VerseSource> lookUpPair(db::Database &db, std::string_view a, std::string_view b) {
     static std::mutex mutex;
-    static std::map<std::string, std::pair<long long, std::shared_ptr<const VerseIndex>>> byFile;
-    const auto file = db.queryOne("SELECT file FROM pragma_database_list WHERE name = 'main'");
-    const auto count = db.queryOne("SELECT max(rowid) FROM \"诗词\"");
-    const std::string key = file ? file->text(0) : std::string();
-    const long long rows = count ? count->integer(0) : 0;
-    std::lock_guard lock(mutex);
-    auto &entry = byFile[key];
-    if (!entry.second || entry.first != rows || key.empty())
-        entry = {rows, buildVerseIndex(db)};
-    return entry.second;
+    static std::map<std::string, VerseCache> byFile;
+    const std::string key = db.file().string();
+    std::shared_ptr<const VerseIndex> index;
+    {
+        std::lock_guard lock(mutex);
+        auto [it, fresh] = byFile.try_emplace(key);
+        VerseCache &entry = it->second;
+        if (fresh || key.empty()) {
+            const auto count = db.queryOne("SELECT max(rowid) FROM \"诗词\"");
+            const long long rows = count ? count->integer(0) : 0;
+            if (!fresh && rows != entry.rows)
+                entry = {};
+            entry.rows = rows;
+        }
+        if (!entry.index && ++entry.lookups > kScansBeforeIndex)
+            entry.index = buildVerseIndex(db);
+        index = entry.index;
+    }
+    if (!index)
+        return scanForPair(db, a, b);
+    const uint32_t key32 = pairKey(a, b);
+    const auto it = std::lower_bound(index->firstLineOfPair.begin(), index->firstLineOfPair.end(), key32,
+                                     [](const auto &x, uint32_t k) { return x.first < k; });
+    if (it == index->firstLineOfPair.end() || it->first != key32)
+        return std::nullopt;
+    return index->lines[it->second];
 }
 
 } // namespace
@@ -295,13 +343,7 @@ std::optional<VerseSource> verseSourceOf(db::Database &db, std::string_view give
     const auto chars = widePieces(givenName);
     if (chars.size() != 2 || chars[0] == chars[1])
         return std::nullopt;
-    const auto index = verseIndexOf(db);
-    const uint32_t key = pairKey(chars[0], chars[1]);
-    const auto it = std::lower_bound(index->firstLineOfPair.begin(), index->firstLineOfPair.end(), key,
-                                     [](const auto &x, uint32_t k) { return x.first < k; });
-    if (it == index->firstLineOfPair.end() || it->first != key)
-        return std::nullopt;
-    return index->lines[it->second];
+    return lookUpPair(db, chars[0], chars[1]);
 }
 
 std::string verseSourceText(const VerseSource &s) {
