@@ -78,7 +78,7 @@ def main():
         elif name in good:
             errors.append(f'{where}: {name} listed twice')
         else:
-            good[name] = gloss
+            good[name] = (sex, gloss)
     bad = {}
     for n, (name, reason) in rows('bad_pairs.tsv', 2, 2):
         where = f'bad_pairs.tsv:{n}'
@@ -110,9 +110,17 @@ def main():
     if not names:
         out.append('    ""')
     out[-1] += ';'
+    out.append('// Whose name each is: M boys\', F girls\', N both.')
+    out.append('constexpr char kGoodPairSexes[] =')
+    sexes = ''.join({'男': 'M', '女': 'F', '中': 'N'}[good[n][0]] for n in names)
+    for i in range(0, len(sexes), 100):
+        out.append('    "' + sexes[i:i + 100] + '"')
+    if not sexes:
+        out.append('    ""')
+    out[-1] += ';'
     out.append('constexpr const char *kGoodPairGlosses[] = {')
     for name in names:
-        out.append(f'    {c_text(good[name])},')
+        out.append(f'    {c_text(good[name][1])},')
     out.append('    "", // ends the list (never looked up)')
     out.append('};')
     out.append('// Pairs that read badly, sorted by their GBK bytes, with the reason shown.')

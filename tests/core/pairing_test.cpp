@@ -79,6 +79,26 @@ TEST(Pairing, OneAndThreeCharacterNames) {
     EXPECT_EQ(quality::judgePairing("子 轩").smooth, true); // spaces are ignored
 }
 
+// A run for a boy passes over a listed girl's name and the reverse; names listed for both pass either.
+TEST(Pairing, ARunPassesOverTheOtherSexsListedNames) {
+    using quality::PairingSex;
+    const struct {
+        const char *given;
+        bool any, male, female;
+    } cases[] = {
+        {"欣怡", true, false, true},
+        {"浩宇", true, true, false},
+        {"一诺", true, true, true},
+        {"梨丝", false, false, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(quality::pairsWell(c.given, PairingSex::Any), c.any) << text::gbkToUtf8(c.given);
+        EXPECT_EQ(quality::pairsWell(c.given, PairingSex::Male), c.male) << text::gbkToUtf8(c.given);
+        EXPECT_EQ(quality::pairsWell(c.given, PairingSex::Female), c.female) << text::gbkToUtf8(c.given);
+    }
+    EXPECT_EQ(quality::judgePairing("欣怡", PairingSex::Male).reason, "“欣怡”是女孩的名字");
+}
+
 TEST(Pairing, TextsShown) {
     EXPECT_EQ(quality::pairingText({true, "常见的名字搭配"}), "通顺：常见的名字搭配");
     EXPECT_EQ(quality::pairingText({false, ""}), "生硬");

@@ -178,7 +178,10 @@ AttemptResult generateAttempt(const RunShape &shape, const AttemptOptions &o, st
     if (!passesProfileOptions(drawn, shape.male, o.anySexLean, {}) ||
         !passesProfileOptions(profile::givenNameOf(fullName, surname), shape.male, true, o.elders))
         return result;
-    if (!o.anyPairing && !quality::pairsWell(profile::givenNameOf(fullName, surname))) {
+    const auto sex = o.anySexLean ? quality::PairingSex::Any
+                     : shape.male ? quality::PairingSex::Male
+                                  : quality::PairingSex::Female;
+    if (!o.anyPairing && !quality::pairsWell(profile::givenNameOf(fullName, surname), sex)) {
         result.pairingSkipped = true;
         return result;
     }

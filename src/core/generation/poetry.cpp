@@ -332,7 +332,7 @@ std::vector<VerseName> verseNames(db::Database &db, const VerseNameOptions &o) {
         if (!seen.insert(given).second || !passesProfileOptions(given, true, true, o.elders))
             continue;
         NameCandidate c = scoreName(surname + given, surname, Mode::Poetry);
-        if (c.score < o.floor || quality::hasFault(c.fullName, surname) || (!o.anyPairing && !quality::pairsWell(given)))
+        if (c.score < o.floor || quality::hasFault(c.fullName, surname) || (!o.anyPairing && !quality::pairsWell(given, o.male ? quality::PairingSex::Male : quality::PairingSex::Female)))
             continue;
         // A line with an unsuitable character or a bad word in it is no source to quote for a name.
         auto [bad, first] = badLine.try_emplace(l.text, false);

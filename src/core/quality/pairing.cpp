@@ -85,7 +85,7 @@ std::string quoted(std::string_view ch) { return "“" + std::string(ch) + "”"
 
 // Whether two neighbouring characters make a name that a parent would say with a straight face
 // (the order of the checks is the order of the reasons a user is given).
-bool judgeTwo(std::string_view a, std::string_view b, std::string *reason) {
+bool judgeTwo(std::string_view a, std::string_view b, PairingSex sex, std::string *reason) {
     const std::string pair = std::string(a) + std::string(b);
     auto fail = [&](std::string text) {
         if (reason)
@@ -95,6 +95,9 @@ bool judgeTwo(std::string_view a, std::string_view b, std::string *reason) {
     if (const BadPair *bad = badPair(pair))
         return fail(bad->reason);
     if (const long i = findPair({kGoodPairs, sizeof kGoodPairs - 1}, pair); i >= 0) {
+        const char listed = kGoodPairSexes[i];
+        if ((sex == PairingSex::Male && listed == 'F') || (sex == PairingSex::Female && listed == 'M'))
+            return fail(quoted(pair) + (listed == 'F' ? "是女孩的名字" : "是男孩的名字"));
         if (reason)
             *reason = *kGoodPairGlosses[i] ? std::string("常见的名字搭配，") + kGoodPairGlosses[i]
                                            : std::string("常见的名字搭配");
@@ -123,7 +126,7 @@ bool judgeTwo(std::string_view a, std::string_view b, std::string *reason) {
     return fail(quoted(a) + quoted(b) + "不是名字里常见的搭配，合起来意思不明");
 }
 
-bool judge(std::string_view givenName, std::string *reason) {
+bool judge(std::string_view givenName, PairingSex sex, std::string *reason) {
     std::string name;
     for (char c : givenName)
         if (c != ' ')
@@ -145,20 +148,20 @@ bool judge(std::string_view givenName, std::string *reason) {
         return false;
     }
     for (size_t i = 0; i + 2 < name.size(); i += 2)
-        if (!judgeTwo(std::string_view(name).substr(i, 2), std::string_view(name).substr(i + 2, 2), reason))
+        if (!judgeTwo(std::string_view(name).substr(i, 2), std::string_view(name).substr(i + 2, 2), sex, reason))
             return false;
     return true;
 }
 
 } // namespace
 
-Pairing judgePairing(std::string_view givenName) {
+Pairing judgePairing(std::string_view givenName, PairingSex sex) {
     Pairing p;
-    p.smooth = judge(givenName, &p.reason);
+    p.smooth = judge(givenName, sex, &p.reason);
     return p;
 }
 
-bool pairsWell(std::string_view givenName) { return judge(givenName, nullptr); }
+bool pairsWell(std::string_view givenName, PairingSex sex) { return judge(givenName, sex, nullptr); }
 
 std::string_view pairingName(bool smooth) { return smooth ? "通顺" : "生硬"; }
 

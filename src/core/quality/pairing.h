@@ -14,13 +14,16 @@ struct Pairing {
     std::string reason; ///< GBK
 };
 
+/// Whose name a run makes: a listed name that is the other sex's name does not pair for it.
+enum class PairingSex { Any, Male, Female };
+
 /// Judges a given name of one to three characters (GBK, spaces ignored). A single character is
 /// judged on whether it stands alone as a name; three characters on each neighbouring pair.
 /// Anything else (empty, non-Chinese) is judged smooth with no reason.
-Pairing judgePairing(std::string_view givenName);
+Pairing judgePairing(std::string_view givenName, PairingSex sex = PairingSex::Any);
 
 /// The verdict of judgePairing without forming the reason (the filter of every run).
-bool pairsWell(std::string_view givenName);
+bool pairsWell(std::string_view givenName, PairingSex sex = PairingSex::Any);
 
 /// "通顺" or "生硬" (GBK).
 std::string_view pairingName(bool smooth);
