@@ -110,9 +110,14 @@ std::string secondsText(const cal::DateTime &t) {
     return buf;
 }
 
+// What forEachInput gives when there is no input at all (the caller prints its usage).
+constexpr int kNoInput = -1;
+
 // Runs `one` for each input: the positional arguments, or the lines of standard input for "-".
+// Gives `failedExit` when an input was refused, else 1 when a line of standard input was skipped
+// (too long), else 0; kNoInput without inputs.
 int forEachInput(const Args &args, Context &ctx, const std::function<bool(const std::string &, std::string &)> &one,
-                 std::initializer_list<const char *> valued = {}) {
+                 std::initializer_list<const char *> valued = {}, int failedExit = 1) {
     std::vector<std::string> inputs;
     for (size_t i = 0; i < args.size(); ++i) {
         bool takesValue = false;
@@ -124,7 +129,7 @@ int forEachInput(const Args &args, Context &ctx, const std::function<bool(const 
             inputs.push_back(args[i]);
     }
     if (inputs.empty())
-        return 2;
+        return kNoInput;
     int rc = 0;
     auto handle = [&](const std::string &in) {
         std::string out;
@@ -132,11 +137,12 @@ int forEachInput(const Args &args, Context &ctx, const std::function<bool(const 
             std::fputs(out.c_str(), ctx.out);
         } else {
             std::fprintf(ctx.err, "%s\t错误: %s\n", in.c_str(), out.c_str());
-            rc = 1;
+            rc = failedExit;
         }
     };
+    int skipped = 0;
     if (inputs.size() == 1 && inputs[0] == "-") {
-        forEachStdinLine(ctx, false, [&](const std::string &line, Context &) {
+        skipped = forEachStdinLine(ctx, false, [&](const std::string &line, Context &) {
             handle(line);
             return 0;
         });
@@ -144,7 +150,7 @@ int forEachInput(const Args &args, Context &ctx, const std::function<bool(const 
         for (const auto &in : inputs)
             handle(in);
     }
-    return rc;
+    return rc != 0 ? rc : skipped;
 }
 
 int usageError(Context &ctx, const char *usage) {
@@ -179,7 +185,7 @@ int cmdLunar(const Args &args, Context &ctx) {
               std::to_string(l.day) + "\t" + (l.leap ? "1" : "0") + "\n";
         return true;
     });
-    return rc == 2 ? usageError(ctx, kLunarUsage) : rc;
+    return rc == kNoInput ? usageError(ctx, kLunarUsage) : rc;
 }
 
 int cmdPillars(const Args &args, Context &ctx) {
@@ -198,7 +204,7 @@ int cmdPillars(const Args &args, Context &ctx) {
               utf8(p.hourName) + "\n";
         return true;
     });
-    return rc == 2 ? usageError(ctx, kPillarsUsage) : rc;
+    return rc == kNoInput ? usageError(ctx, kPillarsUsage) : rc;
 }
 
 int cmdTerms(const Args &args, Context &ctx) {
@@ -379,7 +385,7 @@ int cmdChart(const Args &args, Context &ctx) {
             return true;
         },
         {"--dst", "--longitude", "--city"});
-    return rc == 2 ? usageError(ctx, kChartUsage) : rc;
+    return rc == kNoInput ? usageError(ctx, kChartUsage) : rc;
 }
 
 int cmdSigns(const Args &args, Context &ctx) {
@@ -553,8 +559,8 @@ int cmdAlmanac(const Args &args, Context &ctx) {
             return false;
         out = almanacLine(a, json);
         return true;
-    });
-    return rc == 2 ? usageError(ctx, kAlmanacUsage) : rc == 0 ? 0 : 2;
+    }, {}, 2);
+    return rc == kNoInput ? usageError(ctx, kAlmanacUsage) : rc;
 }
 
 // A year argument within the calendar's years; prints why not and gives nothing.

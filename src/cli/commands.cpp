@@ -297,7 +297,8 @@ int forEachStdinLine(Context &ctx, bool oneLine, const std::function<int(const s
     int rc = 0;
     std::string line;
     bool failed = false;
-    while (readStdinLine(line, ctx, failed)) {
+    // Output that can no longer be written ends the batch: main() reports it.
+    while (!std::ferror(ctx.out) && readStdinLine(line, ctx, failed)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos)

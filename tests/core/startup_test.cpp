@@ -65,6 +65,60 @@ TEST(DataFolder, ResetMarkerWipesBothTreesOnce) {
     EXPECT_TRUE(fs::exists(dir / "d/divuza/data/newdata.dll"));
 }
 
+// The marker beside the program or in the user's configuration folder wipes once; one that cannot
+// be deleted (another user's, beside an installed program) wipes nothing, or it would wipe at
+// every start. A folder at the marker's name stands for it: it cannot be deleted, even by root.
+TEST(DataFolder, ResetMarkerWipesOnlyOnceItIsGone) {
+    struct Case {
+        const char *label, *marker;
+        bool undeletable, wipes;
+    } cases[] = {
+        {"beside the program", "prog/run.ini", false, true},
+        {"in the configuration folder", "c/divuza/run.ini", false, true},
+        {"beside the program, not deletable", "prog/run.ini", true, false},
+    };
+    for (const auto &c : cases) {
+        TestDir dir;
+        const app::DataRoots roots{dir / "d", dir / "c"};
+        fs::create_directories(dir / "prog");
+        fs::create_directories(dir / "d/divuza/data");
+        touch(dir / "d/divuza/data/keep");
+        if (c.undeletable) {
+            fs::create_directories(dir / c.marker);
+            touch(dir / c.marker / "x");
+        } else {
+            fs::create_directories((dir / c.marker).parent_path());
+            touch(dir / c.marker);
+        }
+        for (int start = 0; start < 2; ++start) {
+            const bool wiped = app::applyResetMarker(dir / "prog", roots);
+            EXPECT_EQ(wiped, c.wipes && start == 0) << c.label << ", start " << start;
+            EXPECT_EQ(fs::exists(dir / "d/divuza/data/keep"), !c.wipes) << c.label << ", start " << start;
+            fs::create_directories(dir / "d/divuza/data");
+        }
+    }
+}
+
+// The double-click leaves the marker beside a program of the user's own, and in the user's
+// configuration folder for an installed one; either way the next start finds it.
+TEST(DataFolder, ResetMarkerOfAnInstalledProgramGoesToTheUsersFolder) {
+    TestDir dir;
+    const app::DataRoots roots{dir / "d", dir / "c"};
+    fs::create_directories(dir / "build");
+    EXPECT_EQ(app::resetMarkerFile(dir / "build", roots), dir / "build/run.ini");
+    const fs::path bin = dir / "usr/bin";
+    fs::create_directories(bin);
+    fs::create_directories(app::installedMenuEntry(bin).parent_path());
+    touch(app::installedMenuEntry(bin));
+    EXPECT_EQ(app::resetMarkerFile(bin, roots), dir / "c/divuza/run.ini");
+    ASSERT_TRUE(app::writeResetMarker(bin, roots));
+    EXPECT_TRUE(fs::exists(dir / "c/divuza/run.ini"));
+    EXPECT_FALSE(fs::exists(bin / "run.ini"));
+    const auto start = app::firstStart(bin, roots, app::packedDatabase());
+    EXPECT_TRUE(start.wasReset);
+    EXPECT_FALSE(fs::exists(dir / "c/divuza/run.ini"));
+}
+
 TEST(DataFolder, TemporaryFolderCheck) {
     struct Case {
         const char *program, *temp;

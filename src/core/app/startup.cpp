@@ -70,12 +70,35 @@ std::string temporaryFolderTitle() {
     return "友情提示：";
 }
 
-bool applyResetMarker(const fs::path &program, const DataRoots &roots) {
+fs::path resetMarkerFile(const fs::path &program, const DataRoots &roots) {
     std::error_code ec;
-    const fs::path marker = program / "run.ini";
-    if (!fs::exists(marker, ec))
+    const bool installed = fs::exists(installedMenuEntry(program), ec);
+    if (!installed && ::access(program.c_str(), W_OK) == 0)
+        return program / "run.ini";
+    return roots.fallback / "divuza" / "run.ini";
+}
+
+bool writeResetMarker(const fs::path &program, const DataRoots &roots) {
+    const fs::path marker = resetMarkerFile(program, roots);
+    std::error_code ec;
+    fs::create_directories(marker.parent_path(), ec);
+    return writeFileBytes(marker, {});
+}
+
+bool applyResetMarker(const fs::path &program, const DataRoots &roots) {
+    bool wipe = false;
+    for (const fs::path &marker : {program / "run.ini", roots.fallback / "divuza" / "run.ini"}) {
+        struct stat st {};
+        if (::lstat(marker.c_str(), &st) != 0)
+            continue;
+        // The marker goes first; only a marker that is gone wipes, so a wipe never repeats.
+        std::error_code ec;
+        fs::remove(marker, ec);
+        wipe = wipe || (!ec && ::lstat(marker.c_str(), &st) != 0);
+    }
+    if (!wipe)
         return false;
-    fs::remove(marker, ec);
+    std::error_code ec;
     fs::remove_all(roots.primary / "divuza", ec);
     fs::remove_all(roots.fallback / "divuza", ec);
     return true;

@@ -31,7 +31,17 @@ bool isInsideTemporaryFolder(const fs::path &program, const fs::path &temp);
 std::string temporaryFolderMessage();
 std::string temporaryFolderTitle();
 
-/// If "run.ini" exists in `program`, deletes it and both "divuza" trees. True when it did.
+/// Where a double-click on "完整名字" leaves the reset marker "run.ini": beside the program when
+/// this user may write that folder and the program is not installed (installedMenuEntry), else in
+/// the user's own configuration folder, <fallback>/divuza/run.ini.
+fs::path resetMarkerFile(const fs::path &program, const DataRoots &roots);
+
+/// Leaves the reset marker for the next start (resetMarkerFile); false when it could not be written.
+bool writeResetMarker(const fs::path &program, const DataRoots &roots);
+
+/// If "run.ini" exists in `program` or in <fallback>/divuza/, deletes it and then both "divuza"
+/// trees. A marker that cannot be deleted (left by another user in an installed program's folder)
+/// wipes nothing: it would wipe again at every start. True when it wiped.
 bool applyResetMarker(const fs::path &program, const DataRoots &roots);
 
 /// Creates <primary>/divuza/data/ and writes the empty test file "1.txt" there; when that
