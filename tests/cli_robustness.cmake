@@ -26,6 +26,8 @@ expect_refusal("empty score" "用法|请" score "")
 expect_refusal("export mode" "用法" export --surname 李 --mode 乱 --format csv --out ${WORK}/x.csv --db ${db})
 expect_refusal("pillars trailing junk" "格式" pillars "2015-08-22 12xyz")
 expect_refusal("chart trailing junk" "格式" chart "2015-08-22 12:30junk")
+expect_refusal("auto-favourable trailing junk" "--auto-favourable" generate --surname 李 --auto-favourable
+               "2015-08-22 12xyz" --db ${db})
 expect_refusal("favourite with a path" "汉字" favourites add "../../../../x" --db ${db})
 
 # --help on a command prints its usage and succeeds.
@@ -57,8 +59,26 @@ foreach(cmd "check;${long}" "score;${long}" "favourites;add;${long}" "report;${l
   expect_refusal("${cmd}" "^名字最多 20 个字，这个有 21 个\n$" ${cmd} --db ${db})
 endforeach()
 
-# Batch lines longer than 4 KB are answered with an error line and skipped; the next line still counts.
+# Batch lines longer than 4 KB are answered with an error line and skipped; the next line still
+# counts, and every batch command exits 1. Each case: the command, the line after the long one and
+# what its answer holds.
 string(REPEAT "a" 5000 longLine)
+foreach(case "check,--db,${db}|李明|李" "score,--db,${db}|李明|李" "char|李明|李" "almanac|2025-05-01|2025-05-01"
+             "almanac,--json|2025-05-01|2025-05-01" "lunar|2025-05-01|2025" "pillars|2025-05-01 12:00:00|乙巳"
+             "chart|2025-05-01 12|乙巳")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 cmd)
+  list(GET parts 1 next)
+  list(GET parts 2 answer)
+  string(REPLACE "," ";" cmd "${cmd}")
+  file(WRITE ${WORK}/batch.txt "${longLine}\n${next}\n")
+  execute_process(COMMAND ${CLI} ${cmd} - INPUT_FILE ${WORK}/batch.txt
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 1 OR NOT err STREQUAL "第 1 行超过 4096 字节，已跳过\n" OR NOT out MATCHES "${answer}")
+    message(FATAL_ERROR "${cmd} - with a long line: rc=${rc} err=${err} out=${out}")
+  endif()
+endforeach()
+# With --json every answer is still one line.
 file(WRITE ${WORK}/batch.txt "${longLine}\n李明\n")
 foreach(cmd "check;--db;${db}" "score;--db;${db}" char)
   execute_process(COMMAND ${CLI} ${cmd} - --json INPUT_FILE ${WORK}/batch.txt
@@ -66,9 +86,27 @@ foreach(cmd "check;--db;${db}" "score;--db;${db}" char)
   string(REGEX MATCHALL "\n" lines "${out}")
   list(LENGTH lines lines)
   if(rc EQUAL 0 OR NOT err STREQUAL "第 1 行超过 4096 字节，已跳过\n" OR NOT out MATCHES "李" OR NOT lines EQUAL 1)
-    message(FATAL_ERROR "${cmd} - with a long line: rc=${rc} err=${err} out=${out}")
+    message(FATAL_ERROR "${cmd} - --json with a long line: rc=${rc} err=${err} out=${out}")
   endif()
 endforeach()
+
+# Output that cannot be written (a full disk) is a failure: exit 1 and one line saying so, for
+# small answers held in the buffer to the end and for long ones written on the way.
+if(EXISTS /dev/full)
+  foreach(cmd "--version" "score;李明轩;--db;${db}" "char;李" "almanac;--from;1900-01-31;--to;2100-12-31"
+              "festivals;2025" "lunar;2025-05-01" "pillars;2025-05-01 12:00:00" "years;--sign;龙" "help")
+    execute_process(COMMAND ${CLI} ${cmd} OUTPUT_FILE /dev/full ERROR_VARIABLE err RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 1 OR NOT err MATCHES "^无法写入标准输出: [^\n]+\n$")
+      message(FATAL_ERROR "${cmd} > /dev/full: rc=${rc} err=${err}")
+    endif()
+  endforeach()
+  file(WRITE ${WORK}/days.txt "2025-05-01\n2025-05-02\n")
+  execute_process(COMMAND ${CLI} almanac - INPUT_FILE ${WORK}/days.txt OUTPUT_FILE /dev/full ERROR_VARIABLE err
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "^无法写入标准输出")
+    message(FATAL_ERROR "almanac - > /dev/full: rc=${rc} err=${err}")
+  endif()
+endif()
 
 # An export never renames over a device.
 expect_refusal("export to a device" "不是普通文件" export --surname 张 --format csv --out /dev/null --db ${db})

@@ -28,61 +28,6 @@ namespace {
 
 namespace cal = divuza::calendar;
 
-bool validDate(int y, int m, int d) {
-    if (m < 1 || m > 12 || d < 1)
-        return false;
-    const cal::GregorianDate back = cal::dateFromDays1901(cal::daysSince1901(y, m, d));
-    return back.year == y && back.month == m && back.day == d;
-}
-
-// "YYYY-MM-DD", optionally followed by " HH", " HH:MM" or " HH:MM:SS".
-bool parseMoment(const std::string &s, cal::DateTime &t, bool needTime, bool allowTime) {
-    t = cal::DateTime{};
-    int n = 0;
-    int got = 0;
-    // The usual form, exactly "YYYY-MM-DD" and no further digit, is read here; anything else
-    // goes through sscanf (which also takes signs, blanks and other widths), with the same result.
-    const auto digit = [&s](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
-    if (digit(0) && digit(1) && digit(2) && digit(3) && s.size() >= 10 && s[4] == '-' && digit(5) && digit(6) &&
-        s[7] == '-' && digit(8) && digit(9) && !digit(10)) {
-        const auto at = [&s](size_t i) { return s[i] - '0'; };
-        t.year = at(0) * 1000 + at(1) * 100 + at(2) * 10 + at(3);
-        t.month = at(5) * 10 + at(6);
-        t.day = at(8) * 10 + at(9);
-        n = 10;
-        got = 3;
-    } else {
-        got = std::sscanf(s.c_str(), "%d-%d-%d%n", &t.year, &t.month, &t.day, &n);
-    }
-    if (got != 3 || !validDate(t.year, t.month, t.day))
-        return false;
-    std::string rest = s.substr(static_cast<size_t>(n));
-    const auto first = rest.find_first_not_of(" \t");
-    rest = first == std::string::npos ? std::string() : rest.substr(first);
-    if (rest.empty())
-        return !needTime;
-    if (!allowTime)
-        return false;
-    // HH, HH:MM or HH:MM:SS and nothing after it but blanks ("12xyz" is refused, not read as 12).
-    int *fields[] = {&t.hour, &t.minute, &t.second};
-    size_t at = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0) {
-            if (at >= rest.size() || rest[at] != ':')
-                break;
-            ++at;
-        }
-        int used = 0;
-        if (at >= rest.size() || rest[at] < '0' || rest[at] > '9' ||
-            std::sscanf(rest.c_str() + at, "%d%n", fields[i], &used) != 1)
-            return false;
-        at += static_cast<size_t>(used);
-    }
-    if (rest.find_first_not_of(" \t", at) != std::string::npos)
-        return false;
-    return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
-}
-
 // The message for an input parseMoment refused: "no such day" when it names a day the calendar
 // lacks (2015-02-30), else the format hint.
 std::string refusedMoment(const std::string &in, const char *formatHint) {
@@ -583,6 +528,12 @@ int cmdFestivals(const Args &args, Context &ctx) {
     if (!year)
         return 2;
     const bool json = hasFlag(args, "--json");
+    // The calendar's first year lacks the days before its start: said, not left out in silence.
+    if (*year == cal::kFirstCalendarDate.year)
+        std::fprintf(ctx.err, "历法从 %s 开始，%d 年此前的节日与节气（元旦、小寒、大寒）不在其中\n",
+                     dateText(cal::kFirstCalendarDate.year, cal::kFirstCalendarDate.month, cal::kFirstCalendarDate.day)
+                         .c_str(),
+                     *year);
     std::string out;
     for (const cal::Festival &f : cal::festivalsOfYear(*year)) {
         const std::string date = dateText(f.date.year, f.date.month, f.date.day);
