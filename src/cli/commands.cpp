@@ -136,8 +136,11 @@ std::optional<app::StartResult> prepareData(Context &ctx) {
     if (!result.movedAside.empty())
         std::fprintf(ctx.err, "数据库文件无法读取，已改名保存为 %s，并写入了新的数据库\n",
                      result.movedAside.string().c_str());
-    if (result.database == app::DatabaseState::Outdated)
+    static bool toldOutdated = false; // once, however often a command prepares the data
+    if (result.database == app::DatabaseState::Outdated && !toldOutdated) {
         std::fprintf(ctx.err, "%s\n", utf8(result.error).c_str());
+        toldOutdated = true;
+    }
     if (result.database == app::DatabaseState::Failed) {
         std::fprintf(ctx.err, "无法打开数据库: %s: %s\n", result.databaseFile.string().c_str(),
                      utf8(result.error).c_str());
