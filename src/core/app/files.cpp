@@ -1,5 +1,7 @@
 #include "app/files.h"
 
+#include "text/gbk_text.h"
+
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
@@ -143,15 +145,10 @@ int removeStaleTemporaries(const std::filesystem::path &folder, const std::funct
 bool prepareTarget(const std::filesystem::path &file) {
     if (!isReplaceableTarget(file))
         return false;
-    std::string extension = file.extension().string();
-    for (char &c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string extension = text::asciiLower(file.extension().string());
     if (extension.size() > 1)
         removeStaleTemporaries(file.parent_path(), [&extension](const std::string &target) {
-            std::string own = std::filesystem::path(target).extension().string();
-            for (char &c : own)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return own == extension;
+            return text::asciiLower(std::filesystem::path(target).extension().string()) == extension;
         });
     return true;
 }

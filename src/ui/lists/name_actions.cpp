@@ -628,10 +628,28 @@ bool NameActions::writePdf(QTextBrowser *view, const QString &file, QPageLayout:
     return app::writeFileBytes(target, std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
 }
 
+namespace {
+
+// Prints a view's page on a printer the user set up; a printer set to print to a file (a PDF)
+// writes that file whole instead, and a failure is said.
+void printOrWriteFile(QTextBrowser *view, QPrinter *printer, QWidget *parent) {
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        if (!NameActions::writePdf(view, printer->outputFileName(), printer->pageLayout().orientation()))
+            QMessageBox::warning(parent, QStringLiteral("特别提示"),
+                                 QStringLiteral("打印失败，无法写入文件：") + printer->outputFileName());
+        return;
+    }
+    NameActions::printHtml(view, printer);
+}
+
+} // namespace
+
 void NameActions::printPreview(QTextBrowser *view, QWidget *parent) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, parent);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, view, [view](QPrinter *p) { printHtml(view, p); });
+    // The preview's own pages have no file name; its "export to PDF" sets one before it prints.
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, view,
+            [view, &dialog](QPrinter *p) { printOrWriteFile(view, p, &dialog); });
     dialog.resize(900, 700);
     dialog.exec();
 }
@@ -640,16 +658,8 @@ void NameActions::printWithDialog(QTextBrowser *view, QWidget *parent) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    // "Print to file" writes the file whole, as the exports do.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        if (!writePdf(view, printer.outputFileName(), printer.pageLayout().orientation()))
-            QMessageBox::warning(parent, QStringLiteral("特别提示"),
-                                 QStringLiteral("打印失败，无法写入文件：") + printer.outputFileName());
-        return;
-    }
-    printHtml(view, &printer);
+    if (dialog.exec() == QDialog::Accepted)
+        printOrWriteFile(view, &printer, parent);
 }
 
 } // namespace divuza::ui
