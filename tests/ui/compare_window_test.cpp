@@ -23,6 +23,9 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace divuza;
 using namespace divuza::ui;
 
@@ -145,6 +148,23 @@ private slots:
         QVERIFY(pdf.startsWith("%PDF") && pdf.trimmed().endsWith("%%EOF"));
         QCOMPARE(card(path("ok.png")), path("ok.png"));
         QVERIFY(read(path("ok.png")).startsWith("\x89PNG"));
+
+        // A nearly full disk (a file size limit, its signal ignored, so a write past it fails):
+        // both fail and the files written before stay whole.
+        const QByteArray goodPdf = read(path("ok.pdf")), goodPng = read(path("ok.png"));
+        rlimit before{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &before) == 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before;
+        small.rlim_cur = 16 * 1024;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const bool pdfWritten = cmp->exportPdf(path("ok.pdf"));
+        const QString cardWritten = card(path("ok.png"));
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+        QVERIFY(!pdfWritten && cardWritten.isEmpty());
+        QCOMPARE(read(path("ok.pdf")), goodPdf);
+        QCOMPARE(read(path("ok.png")), goodPng);
         const QStringList left = QDir(dir.path()).entryList({QStringLiteral("*.p??.*")}, QDir::Files);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
     }
