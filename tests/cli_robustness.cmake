@@ -130,6 +130,22 @@ if(NOT before STREQUAL after OR left)
   message(FATAL_ERROR "a card that could not be written changed the earlier one: ${left}")
 endif()
 
+# A writer waits while another program stores a batch (here one holding the write lock for 2.5 s,
+# longer than SQLite's usual two seconds) instead of giving up: the name is stored.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+execute_process(COMMAND ${Python3_EXECUTABLE} -c "import sqlite3, sys, time
+c = sqlite3.connect(sys.argv[1], isolation_level=None)
+c.execute('BEGIN IMMEDIATE')
+print('locked', flush=True)
+time.sleep(2.5)
+c.execute('COMMIT')" ${db}
+                COMMAND sh -c "read locked && exec \"$0\" \"$@\"" ${CLI} favourites add 李浩然 --surname 李 --db ${db}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULTS_VARIABLE rcs)
+if(NOT rcs STREQUAL "0;0" OR NOT out MATCHES "李浩然")
+  message(FATAL_ERROR "a writer beside another program's batch: rc=${rcs} out=${out} err=${err}")
+endif()
+execute_process(COMMAND ${CLI} favourites remove 李浩然 --db ${db} OUTPUT_QUIET)
+
 # An export never renames over a device.
 expect_refusal("export to a device" "不是普通文件" export --surname 张 --format csv --out /dev/null --db ${db})
 if(NOT EXISTS /dev/null OR IS_DIRECTORY /dev/null)
