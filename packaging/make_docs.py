@@ -144,7 +144,8 @@ def cli_page(commands, examples, overview, version, date):
             lines += [".br", f"例: \\fBdivuza\\-cli {roff(args)}\\fR" + (f"  # {roff(comment)}" if comment else "")]
     lines += [
         ".SH EXIT STATUS",
-        "0 表示成功；1 表示查询或写入失败；2 表示用法错误（未知命令、未知选项或缺少取值）。",
+        "0 表示成功；1 表示查询或写入失败（包括标准输出无法写入，如磁盘已满，以及批量读取标准输入时有行因过长被跳过）；"
+        "2 表示用法错误（未知命令、未知选项或缺少取值）。",
         ".SH FILES",
         ".TP",
         ".I $XDG_DATA_HOME/divuza/data/",
@@ -152,6 +153,9 @@ def cli_page(commands, examples, overview, version, date):
         ".TP",
         ".I $XDG_CONFIG_HOME/divuza/data/",
         "前者无法写入时使用的数据文件夹（默认 ~/.config/divuza/data/）。",
+        ".TP",
+        ".I $XDG_CONFIG_HOME/divuza/run.ini",
+        "重置标记：下次启动时先删除它，再删除两个 divuza 文件夹（安装的程序在这里留下标记，程序文件夹旁的 run.ini 同样有效）。",
         ".SH ENVIRONMENT",
         ".TP",
         ".B XDG_DATA_HOME", "数据文件夹的上级目录。",

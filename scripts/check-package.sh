@@ -36,6 +36,9 @@ step "divuza-cli score 李明轩 --surname 李"
 "$cli" score 李明轩 --surname 李 | tee "$work/score.txt"
 grep -q "李明轩" "$work/score.txt"
 test -f "$HOME/.local/share/divuza/data/newdata.dll"
+step "divuza-cli card 李明轩 (the card module from the package's library folder)"
+"$cli" card 李明轩 --surname 李 --out "$work/card.png"
+test "$(head -c 8 "$work/card.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a
 step "divuza (offscreen start)"
 QT_QPA_PLATFORM=offscreen DIVUZA_QUIT_WHEN_SHOWN=1 timeout 120 "$app"
 # Installed with its own menu entry, the app adds no second one to the user's menu.

@@ -55,6 +55,18 @@ execute_process(COMMAND ${CLI} festivals 2024 --json OUTPUT_VARIABLE out RESULT_
 if(NOT rc EQUAL 0 OR NOT out MATCHES "{\"date\":\"2024-10-01\",\"weekday\":\"星期二\",\"name\":\"国庆节\",\"kind\":\"公休\"}\n")
   message(FATAL_ERROR "festivals --json: ${out}")
 endif()
+# The calendar's first year says where it starts instead of dropping its first days in silence.
+foreach(year 1900 2025)
+  execute_process(COMMAND ${CLI} festivals ${year} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(year EQUAL 1900)
+    set(expected "历法从 1900-01-31 开始")
+  else()
+    set(expected "^$")
+  endif()
+  if(NOT rc EQUAL 0 OR NOT err MATCHES "${expected}" OR out STREQUAL "")
+    message(FATAL_ERROR "festivals ${year}: rc ${rc} err ${err}")
+  endif()
+endforeach()
 expect_refusal(festivals 2101)
 expect_refusal(festivals abc)
 

@@ -16,10 +16,11 @@ if(NOT rc EQUAL 0 OR NOT n EQUAL 3 OR NOT out MATCHES "\"best\": {\"score\": \"�
    NOT out MATCHES "\"喜用神\": \"水金\"" OR NOT out MATCHES "\"热门\": {\"year\": 2021, \"sex\": \"女\", \"rank\": 2}")
   message(FATAL_ERROR "compare gave ${rc}:\n${out}")
 endif()
-foreach(bad "王子轩" "王子轩 王浩然 王一诺 王思远 王雨泽 王书瑶 王梓涵" "王子轩 abc")
+foreach(bad "王子轩" "王子轩 王浩然 王一诺 王思远 王雨泽 王书瑶 王梓涵" "王子轩 abc" "王子轩 王子轩" "王子轩 王浩然 --surname abc"
+            "王子轩 王浩然 --birth '2015-08-22 12xyz'" "王子轩 王浩然 --birth '2015-08-22'")
   separate_arguments(args UNIX_COMMAND "${bad}")
   execute_process(COMMAND ${CLI} compare ${args} RESULT_VARIABLE rc ERROR_VARIABLE err)
-  if(rc EQUAL 0)
+  if(rc EQUAL 0 OR err STREQUAL "")
     message(FATAL_ERROR "compare ${bad} was accepted")
   endif()
 endforeach()
@@ -34,3 +35,35 @@ execute_process(COMMAND ${CLI} card 王浩然 RESULT_VARIABLE rc)
 if(rc EQUAL 0)
   message(FATAL_ERROR "card without --out was accepted")
 endif()
+
+# The card is written whole or not at all: a link at the name is refused and its target untouched,
+# and so are a device and a folder that cannot hold the file.
+file(WRITE ${WORK}/target.txt "keep")
+file(CREATE_LINK ${WORK}/target.txt ${WORK}/link.png SYMBOLIC)
+file(WRITE ${WORK}/afile "x")
+foreach(out ${WORK}/link.png /dev/full ${WORK}/afile/card.png)
+  execute_process(COMMAND ${CLI} card 王浩然 --out ${out} OUTPUT_VARIABLE stdout ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 1 OR NOT stdout STREQUAL "" OR err STREQUAL "")
+    message(FATAL_ERROR "card --out ${out}: rc=${rc} out=${stdout} err=${err}")
+  endif()
+endforeach()
+file(READ ${WORK}/target.txt kept)
+if(NOT IS_SYMLINK ${WORK}/link.png OR NOT kept STREQUAL "keep")
+  message(FATAL_ERROR "card wrote through a link: ${kept}")
+endif()
+file(GLOB left ${WORK}/*.png.*)
+if(left)
+  message(FATAL_ERROR "card left temporary files: ${left}")
+endif()
+
+# The card is drawn off screen whatever platform the environment names (xcb without a display, as
+# over ssh, or one that is not there), and Qt's notes on the environment stay off standard error.
+foreach(platform xcb wayland bogus)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=XDG_RUNTIME_DIR
+                          QT_QPA_PLATFORM=${platform} ${CLI} card 王浩然 --out ${WORK}/card-${platform}.png
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  file(READ ${WORK}/card-${platform}.png head LIMIT 8 HEX)
+  if(NOT rc EQUAL 0 OR NOT err STREQUAL "" OR NOT head STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "card with QT_QPA_PLATFORM=${platform}: rc=${rc} err=${err}")
+  endif()
+endforeach()

@@ -1,5 +1,6 @@
 #include "card/name_card.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -98,6 +99,14 @@ QImage drawNameCard(const NameCardContent &c, const NameCardLook &look) {
     drawWrapped(p, QRect(kMargin, kCardHeight - 130, width, 50), c.note, cardFont(32, false, false), look.accent,
                 Qt::AlignHCenter);
     return image;
+}
+
+QByteArray nameCardPng(const NameCardContent &content, const NameCardLook &look) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !drawNameCard(content, look).save(&buffer, "PNG"))
+        return {};
+    return png;
 }
 
 } // namespace divuza::card

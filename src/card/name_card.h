@@ -2,6 +2,7 @@
 // The card of one name to share: a 1080 x 1440 picture, readable on a phone, with the name in
 // large characters, its reading, meaning, verse, score and elements. Qt GUI only, no core, so that
 // the command line can load it on demand.
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -34,5 +35,8 @@ QRect nameCardNameBox();
 
 /// Draws the card.
 QImage drawNameCard(const NameCardContent &content, const NameCardLook &look = {});
+
+/// The card as the bytes of a PNG file (written whole by the caller); empty when it could not be encoded.
+QByteArray nameCardPng(const NameCardContent &content, const NameCardLook &look = {});
 
 } // namespace divuza::card

@@ -28,61 +28,6 @@ namespace {
 
 namespace cal = divuza::calendar;
 
-bool validDate(int y, int m, int d) {
-    if (m < 1 || m > 12 || d < 1)
-        return false;
-    const cal::GregorianDate back = cal::dateFromDays1901(cal::daysSince1901(y, m, d));
-    return back.year == y && back.month == m && back.day == d;
-}
-
-// "YYYY-MM-DD", optionally followed by " HH", " HH:MM" or " HH:MM:SS".
-bool parseMoment(const std::string &s, cal::DateTime &t, bool needTime, bool allowTime) {
-    t = cal::DateTime{};
-    int n = 0;
-    int got = 0;
-    // The usual form, exactly "YYYY-MM-DD" and no further digit, is read here; anything else
-    // goes through sscanf (which also takes signs, blanks and other widths), with the same result.
-    const auto digit = [&s](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
-    if (digit(0) && digit(1) && digit(2) && digit(3) && s.size() >= 10 && s[4] == '-' && digit(5) && digit(6) &&
-        s[7] == '-' && digit(8) && digit(9) && !digit(10)) {
-        const auto at = [&s](size_t i) { return s[i] - '0'; };
-        t.year = at(0) * 1000 + at(1) * 100 + at(2) * 10 + at(3);
-        t.month = at(5) * 10 + at(6);
-        t.day = at(8) * 10 + at(9);
-        n = 10;
-        got = 3;
-    } else {
-        got = std::sscanf(s.c_str(), "%d-%d-%d%n", &t.year, &t.month, &t.day, &n);
-    }
-    if (got != 3 || !validDate(t.year, t.month, t.day))
-        return false;
-    std::string rest = s.substr(static_cast<size_t>(n));
-    const auto first = rest.find_first_not_of(" \t");
-    rest = first == std::string::npos ? std::string() : rest.substr(first);
-    if (rest.empty())
-        return !needTime;
-    if (!allowTime)
-        return false;
-    // HH, HH:MM or HH:MM:SS and nothing after it but blanks ("12xyz" is refused, not read as 12).
-    int *fields[] = {&t.hour, &t.minute, &t.second};
-    size_t at = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0) {
-            if (at >= rest.size() || rest[at] != ':')
-                break;
-            ++at;
-        }
-        int used = 0;
-        if (at >= rest.size() || rest[at] < '0' || rest[at] > '9' ||
-            std::sscanf(rest.c_str() + at, "%d%n", fields[i], &used) != 1)
-            return false;
-        at += static_cast<size_t>(used);
-    }
-    if (rest.find_first_not_of(" \t", at) != std::string::npos)
-        return false;
-    return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
-}
-
 // The message for an input parseMoment refused: "no such day" when it names a day the calendar
 // lacks (2015-02-30), else the format hint.
 std::string refusedMoment(const std::string &in, const char *formatHint) {
@@ -110,9 +55,14 @@ std::string secondsText(const cal::DateTime &t) {
     return buf;
 }
 
+// What forEachInput gives when there is no input at all (the caller prints its usage).
+constexpr int kNoInput = -1;
+
 // Runs `one` for each input: the positional arguments, or the lines of standard input for "-".
+// Gives `failedExit` when an input was refused, else 1 when a line of standard input was skipped
+// (too long), else 0; kNoInput without inputs.
 int forEachInput(const Args &args, Context &ctx, const std::function<bool(const std::string &, std::string &)> &one,
-                 std::initializer_list<const char *> valued = {}) {
+                 std::initializer_list<const char *> valued = {}, int failedExit = 1) {
     std::vector<std::string> inputs;
     for (size_t i = 0; i < args.size(); ++i) {
         bool takesValue = false;
@@ -124,7 +74,7 @@ int forEachInput(const Args &args, Context &ctx, const std::function<bool(const 
             inputs.push_back(args[i]);
     }
     if (inputs.empty())
-        return 2;
+        return kNoInput;
     int rc = 0;
     auto handle = [&](const std::string &in) {
         std::string out;
@@ -132,11 +82,12 @@ int forEachInput(const Args &args, Context &ctx, const std::function<bool(const 
             std::fputs(out.c_str(), ctx.out);
         } else {
             std::fprintf(ctx.err, "%s\t错误: %s\n", in.c_str(), out.c_str());
-            rc = 1;
+            rc = failedExit;
         }
     };
+    int skipped = 0;
     if (inputs.size() == 1 && inputs[0] == "-") {
-        forEachStdinLine(ctx, false, [&](const std::string &line, Context &) {
+        skipped = forEachStdinLine(ctx, false, [&](const std::string &line, Context &) {
             handle(line);
             return 0;
         });
@@ -144,7 +95,7 @@ int forEachInput(const Args &args, Context &ctx, const std::function<bool(const 
         for (const auto &in : inputs)
             handle(in);
     }
-    return rc;
+    return rc != 0 ? rc : skipped;
 }
 
 int usageError(Context &ctx, const char *usage) {
@@ -179,7 +130,7 @@ int cmdLunar(const Args &args, Context &ctx) {
               std::to_string(l.day) + "\t" + (l.leap ? "1" : "0") + "\n";
         return true;
     });
-    return rc == 2 ? usageError(ctx, kLunarUsage) : rc;
+    return rc == kNoInput ? usageError(ctx, kLunarUsage) : rc;
 }
 
 int cmdPillars(const Args &args, Context &ctx) {
@@ -198,7 +149,7 @@ int cmdPillars(const Args &args, Context &ctx) {
               utf8(p.hourName) + "\n";
         return true;
     });
-    return rc == 2 ? usageError(ctx, kPillarsUsage) : rc;
+    return rc == kNoInput ? usageError(ctx, kPillarsUsage) : rc;
 }
 
 int cmdTerms(const Args &args, Context &ctx) {
@@ -379,7 +330,7 @@ int cmdChart(const Args &args, Context &ctx) {
             return true;
         },
         {"--dst", "--longitude", "--city"});
-    return rc == 2 ? usageError(ctx, kChartUsage) : rc;
+    return rc == kNoInput ? usageError(ctx, kChartUsage) : rc;
 }
 
 int cmdSigns(const Args &args, Context &ctx) {
@@ -553,8 +504,8 @@ int cmdAlmanac(const Args &args, Context &ctx) {
             return false;
         out = almanacLine(a, json);
         return true;
-    });
-    return rc == 2 ? usageError(ctx, kAlmanacUsage) : rc == 0 ? 0 : 2;
+    }, {}, 2);
+    return rc == kNoInput ? usageError(ctx, kAlmanacUsage) : rc;
 }
 
 // A year argument within the calendar's years; prints why not and gives nothing.
@@ -577,6 +528,12 @@ int cmdFestivals(const Args &args, Context &ctx) {
     if (!year)
         return 2;
     const bool json = hasFlag(args, "--json");
+    // The calendar's first year lacks the days before its start: said, not left out in silence.
+    if (*year == cal::kFirstCalendarDate.year)
+        std::fprintf(ctx.err, "历法从 %s 开始，%d 年此前的节日与节气（元旦、小寒、大寒）不在其中\n",
+                     dateText(cal::kFirstCalendarDate.year, cal::kFirstCalendarDate.month, cal::kFirstCalendarDate.day)
+                         .c_str(),
+                     *year);
     std::string out;
     for (const cal::Festival &f : cal::festivalsOfYear(*year)) {
         const std::string date = dateText(f.date.year, f.date.month, f.date.day);

@@ -119,7 +119,7 @@ int cmdCheck(const Args &args, Context &ctx) {
     int status = 0;
     std::string line;
     bool failed = false;
-    while (readStdinLine(line, ctx, failed)) {
+    while (!std::ferror(ctx.out) && readStdinLine(line, ctx, failed)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
             line.pop_back();
         if (line.empty())

@@ -4,6 +4,7 @@
 #include "app/files.h"
 #include "app/packed_data.h"
 #include "app/startup.h"
+#include "calendar/birth_chart.h"
 #include "db/database.h"
 #include "db/schema.h"
 #include "text/gbk.h"
@@ -17,6 +18,8 @@
 
 namespace divuza::cli {
 namespace {
+
+constexpr int kWriterWaitMilliseconds = 2 * 60 * 1000;
 
 std::map<std::string, CommandInfo> &registry() {
     static std::map<std::string, CommandInfo> r;
@@ -133,6 +136,11 @@ std::optional<app::StartResult> prepareData(Context &ctx) {
     if (!result.movedAside.empty())
         std::fprintf(ctx.err, "数据库文件无法读取，已改名保存为 %s，并写入了新的数据库\n",
                      result.movedAside.string().c_str());
+    static bool toldOutdated = false; // once, however often a command prepares the data
+    if (result.database == app::DatabaseState::Outdated && !toldOutdated) {
+        std::fprintf(ctx.err, "%s\n", utf8(result.error).c_str());
+        toldOutdated = true;
+    }
     if (result.database == app::DatabaseState::Failed) {
         std::fprintf(ctx.err, "无法打开数据库: %s: %s\n", result.databaseFile.string().c_str(),
                      utf8(result.error).c_str());
@@ -204,6 +212,10 @@ std::optional<db::Database> openDatabase(const Args &args, Context &ctx) {
     }
     std::string error;
     auto db = db::Database::open(path, &error);
+    // A writer waits for another program's batch to be stored (20,000 rows of generate or combine
+    // take seconds, longer on a busy machine) instead of giving up after the usual two seconds.
+    if (db)
+        db->setBusyTimeout(kWriterWaitMilliseconds);
     if (!db)
         std::fprintf(ctx.err, "无法打开数据库 %s: %s\n", path.c_str(), error.c_str());
     else if (!optionValue(args, "--db").empty())
@@ -240,6 +252,79 @@ std::string optionValue(const Args &args, const std::string &option, const std::
         if (a.rfind(prefix, 0) == 0)
             return a.substr(prefix.size());
     return fallback;
+}
+
+namespace {
+
+bool validDate(int y, int m, int d) {
+    if (m < 1 || m > 12 || d < 1)
+        return false;
+    const calendar::GregorianDate back = calendar::dateFromDays1901(calendar::daysSince1901(y, m, d));
+    return back.year == y && back.month == m && back.day == d;
+}
+
+} // namespace
+
+bool parseMoment(const std::string &s, calendar::DateTime &t, bool needTime, bool allowTime) {
+    t = calendar::DateTime{};
+    int n = 0;
+    int got = 0;
+    // The usual form, exactly "YYYY-MM-DD" and no further digit, is read here; anything else
+    // goes through sscanf (which also takes signs, blanks and other widths), with the same result.
+    const auto digit = [&s](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+    if (digit(0) && digit(1) && digit(2) && digit(3) && s.size() >= 10 && s[4] == '-' && digit(5) && digit(6) &&
+        s[7] == '-' && digit(8) && digit(9) && !digit(10)) {
+        const auto at = [&s](size_t i) { return s[i] - '0'; };
+        t.year = at(0) * 1000 + at(1) * 100 + at(2) * 10 + at(3);
+        t.month = at(5) * 10 + at(6);
+        t.day = at(8) * 10 + at(9);
+        n = 10;
+        got = 3;
+    } else {
+        got = std::sscanf(s.c_str(), "%d-%d-%d%n", &t.year, &t.month, &t.day, &n);
+    }
+    if (got != 3 || !validDate(t.year, t.month, t.day))
+        return false;
+    std::string rest = s.substr(static_cast<size_t>(n));
+    const auto first = rest.find_first_not_of(" \t");
+    rest = first == std::string::npos ? std::string() : rest.substr(first);
+    if (rest.empty())
+        return !needTime;
+    if (!allowTime)
+        return false;
+    int *fields[] = {&t.hour, &t.minute, &t.second};
+    size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (at >= rest.size() || rest[at] != ':')
+                break;
+            ++at;
+        }
+        int used = 0;
+        if (at >= rest.size() || rest[at] < '0' || rest[at] > '9' ||
+            std::sscanf(rest.c_str() + at, "%d%n", fields[i], &used) != 1)
+            return false;
+        at += static_cast<size_t>(used);
+    }
+    if (rest.find_first_not_of(" \t", at) != std::string::npos)
+        return false;
+    return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59;
+}
+
+std::optional<std::string> favourableOfBirthOption(Context &ctx, const std::string &option, const std::string &text) {
+    calendar::DateTime t;
+    if (!parseMoment(text, t, true, true) || t.second != 0) {
+        std::fprintf(ctx.err, "%s 的格式是 \"YYYY-MM-DD HH\"（或 HH:MM）: %s\n", option.c_str(), text.c_str());
+        return std::nullopt;
+    }
+    // The hour picks the 时辰; minutes within it do not move the chart's pillars.
+    std::string favourable = calendar::favourableFromBirthTexts(std::to_string(t.year), std::to_string(t.month),
+                                                                std::to_string(t.day), std::to_string(t.hour));
+    if (favourable.empty()) {
+        std::fprintf(ctx.err, "出生时间无效或超出历法范围: %s\n", text.c_str());
+        return std::nullopt;
+    }
+    return favourable;
 }
 
 bool readStdinLine(std::string &line, Context &ctx, bool &failed) {
@@ -290,14 +375,20 @@ std::optional<std::string> surnameOption(const Args &args, Context &ctx) {
     const auto g = nameArgument(ctx, s);
     if (!g)
         return std::nullopt;
-    return text::withoutSpaces(*g);
+    std::string surname = text::withoutSpaces(*g);
+    if (!text::isChineseCharacters(surname)) {
+        std::fprintf(ctx.err, "--surname 应为汉字姓氏: %s\n", s.c_str());
+        return std::nullopt;
+    }
+    return surname;
 }
 
 int forEachStdinLine(Context &ctx, bool oneLine, const std::function<int(const std::string &, Context &)> &one) {
     int rc = 0;
     std::string line;
     bool failed = false;
-    while (readStdinLine(line, ctx, failed)) {
+    // Output that can no longer be written ends the batch: main() reports it.
+    while (!std::ferror(ctx.out) && readStdinLine(line, ctx, failed)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos)

@@ -1,6 +1,7 @@
 #pragma once
 // Command dispatch of divuza-cli. Each command is a function taking its arguments.
 #include "app/startup.h"
+#include "calendar/chinese_calendar.h"
 #include "db/database.h"
 #include "generation/engine.h"
 
@@ -82,7 +83,8 @@ std::optional<std::string> nameArgument(Context &ctx, const std::string &utf8Tex
 /// spaces removed; prints why and gives nothing otherwise.
 std::optional<std::string> fullNameArgument(Context &ctx, const std::string &utf8Text);
 
-/// The "--surname" option as GBK without spaces: empty when not given, nothing when refused.
+/// The "--surname" option as GBK without spaces: empty when not given, nothing (after saying why)
+/// when refused, as anything but Chinese characters is.
 std::optional<std::string> surnameOption(const Args &args, Context &ctx);
 
 /// Prints name rows as they are made, in the layout of printNameRows: tab-separated lines, or one
@@ -105,6 +107,15 @@ bool tooManyCharacters(Context &ctx, size_t count);
 
 /// Says on standard error how many names a run passed over because their characters do not pair.
 void sayUnpaired(Context &ctx, size_t count);
+
+/// A moment as the calendar commands read it: "YYYY-MM-DD", optionally followed by " HH", " HH:MM"
+/// or " HH:MM:SS" (required with `needTime`, refused without `allowTime`), and nothing after it
+/// but blanks ("12xyz" is refused, not read as 12). False for anything else or a day that does not exist.
+bool parseMoment(const std::string &s, calendar::DateTime &t, bool needTime, bool allowTime);
+
+/// The favourable elements (GBK) of a birth time given to `option` as "YYYY-MM-DD HH[:MM]", read by
+/// parseMoment; prints why and gives nothing when it is refused or outside the calendar.
+std::optional<std::string> favourableOfBirthOption(Context &ctx, const std::string &option, const std::string &text);
 
 /// Small helpers for command options.
 bool hasFlag(const Args &args, const std::string &flag);

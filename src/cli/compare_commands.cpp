@@ -1,5 +1,4 @@
 // divuza-cli compare: candidate names side by side, one row per aspect and the best of each row.
-#include "calendar/birth_chart.h"
 #include "cli/commands.h"
 #include "cli/profile_json.h"
 #include "cli/quality_json.h"
@@ -98,6 +97,10 @@ int cmdCompare(const Args &args, Context &ctx) {
         const auto name = fullNameArgument(ctx, a);
         if (!name)
             return 2;
+        if (std::find(names.begin(), names.end(), *name) != names.end()) {
+            std::fprintf(ctx.err, "同一个名字给了两次: %s\n", a.c_str());
+            return 2;
+        }
         names.push_back(*name);
     }
     if (names.size() < 2 || names.size() > 6) {
@@ -110,17 +113,10 @@ int cmdCompare(const Args &args, Context &ctx) {
     std::string surname = *surnameGiven;
     std::string favourable;
     if (const std::string birth = optionValue(args, "--birth"); !birth.empty()) {
-        int y = 0, mo = 0, d = 0, h = -1;
-        if (std::sscanf(birth.c_str(), "%d-%d-%d %d", &y, &mo, &d, &h) != 4) {
-            std::fprintf(ctx.err, "--birth 的格式是 \"YYYY-MM-DD HH\"\n");
+        const auto f = favourableOfBirthOption(ctx, "--birth", birth);
+        if (!f)
             return 2;
-        }
-        favourable = calendar::favourableFromBirthTexts(std::to_string(y), std::to_string(mo), std::to_string(d),
-                                                        std::to_string(h));
-        if (favourable.empty()) {
-            std::fprintf(ctx.err, "出生时间无效或超出历法范围: %s\n", birth.c_str());
-            return 2;
-        }
+        favourable = *f;
     }
     auto db = openDatabase(args, ctx);
     if (!db)

@@ -185,19 +185,11 @@ int cmdGenerate(const Args &args, Context &ctx) {
         return refuse(ctx, r->message);
     if (const std::string birth = optionValue(args, "--auto-favourable"); !birth.empty()) {
         // "YYYY-MM-DD HH": the favourable elements of that birth time tick their boxes.
-        int y = 0, mo = 0, d = 0, h = -1;
-        if (std::sscanf(birth.c_str(), "%d-%d-%d %d", &y, &mo, &d, &h) != 4) {
-            std::fprintf(ctx.err, "--auto-favourable 的格式是 \"YYYY-MM-DD HH\"\n");
+        const auto favourable = favourableOfBirthOption(ctx, "--auto-favourable", birth);
+        if (!favourable)
             return 2;
-        }
-        const std::string favourable = calendar::favourableFromBirthTexts(std::to_string(y), std::to_string(mo),
-                                                                          std::to_string(d), std::to_string(h));
-        if (favourable.empty()) {
-            std::fprintf(ctx.err, "出生时间无效或超出历法范围: %s\n", birth.c_str());
-            return 2;
-        }
         p.autoMatch = true;
-        app::applyAutoMatch(p, favourable);
+        app::applyAutoMatch(p, *favourable);
     }
     if (const auto r = app::checkElementCount(p))
         return refuse(ctx, r->message);

@@ -65,6 +65,60 @@ TEST(DataFolder, ResetMarkerWipesBothTreesOnce) {
     EXPECT_TRUE(fs::exists(dir / "d/divuza/data/newdata.dll"));
 }
 
+// The marker beside the program or in the user's configuration folder wipes once; one that cannot
+// be deleted (another user's, beside an installed program) wipes nothing, or it would wipe at
+// every start. A folder at the marker's name stands for it: it cannot be deleted, even by root.
+TEST(DataFolder, ResetMarkerWipesOnlyOnceItIsGone) {
+    struct Case {
+        const char *label, *marker;
+        bool undeletable, wipes;
+    } cases[] = {
+        {"beside the program", "prog/run.ini", false, true},
+        {"in the configuration folder", "c/divuza/run.ini", false, true},
+        {"beside the program, not deletable", "prog/run.ini", true, false},
+    };
+    for (const auto &c : cases) {
+        TestDir dir;
+        const app::DataRoots roots{dir / "d", dir / "c"};
+        fs::create_directories(dir / "prog");
+        fs::create_directories(dir / "d/divuza/data");
+        touch(dir / "d/divuza/data/keep");
+        if (c.undeletable) {
+            fs::create_directories(dir / c.marker);
+            touch(dir / c.marker / "x");
+        } else {
+            fs::create_directories((dir / c.marker).parent_path());
+            touch(dir / c.marker);
+        }
+        for (int start = 0; start < 2; ++start) {
+            const bool wiped = app::applyResetMarker(dir / "prog", roots);
+            EXPECT_EQ(wiped, c.wipes && start == 0) << c.label << ", start " << start;
+            EXPECT_EQ(fs::exists(dir / "d/divuza/data/keep"), !c.wipes) << c.label << ", start " << start;
+            fs::create_directories(dir / "d/divuza/data");
+        }
+    }
+}
+
+// The double-click leaves the marker beside a program of the user's own, and in the user's
+// configuration folder for an installed one; either way the next start finds it.
+TEST(DataFolder, ResetMarkerOfAnInstalledProgramGoesToTheUsersFolder) {
+    TestDir dir;
+    const app::DataRoots roots{dir / "d", dir / "c"};
+    fs::create_directories(dir / "build");
+    EXPECT_EQ(app::resetMarkerFile(dir / "build", roots), dir / "build/run.ini");
+    const fs::path bin = dir / "usr/bin";
+    fs::create_directories(bin);
+    fs::create_directories(app::installedMenuEntry(bin).parent_path());
+    touch(app::installedMenuEntry(bin));
+    EXPECT_EQ(app::resetMarkerFile(bin, roots), dir / "c/divuza/run.ini");
+    ASSERT_TRUE(app::writeResetMarker(bin, roots));
+    EXPECT_TRUE(fs::exists(dir / "c/divuza/run.ini"));
+    EXPECT_FALSE(fs::exists(bin / "run.ini"));
+    const auto start = app::firstStart(bin, roots, app::packedDatabase());
+    EXPECT_TRUE(start.wasReset);
+    EXPECT_FALSE(fs::exists(dir / "c/divuza/run.ini"));
+}
+
 TEST(DataFolder, TemporaryFolderCheck) {
     struct Case {
         const char *program, *temp;
@@ -282,6 +336,84 @@ TEST(Database, FirstStartsAtTheSameMomentWriteOnce) {
         t.join();
     EXPECT_EQ(std::count(states.begin(), states.end(), app::DatabaseState::Written), 1);
     EXPECT_EQ(std::count(states.begin(), states.end(), app::DatabaseState::Unchanged), 3);
+}
+
+// A start or refresh killed mid-way leaves its temporary files; the next start removes those of the
+// database at once (only a program holding the start lock writes them) and the others once they
+// are ten minutes old. Files that are not ours stay.
+TEST(Database, StartRemovesTheTemporariesOfKilledStarts) {
+    TestDir dir;
+    const app::DataRoots roots{dir / "d", dir / "c"};
+    const fs::path data = dir / "d/divuza/data";
+    fs::create_directories(data);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Case {
+        const char *name;
+        bool aged, removed;
+    } cases[] = {
+        {"newdata.dll.a1B2c3", false, true},          // a first start's copy
+        {"newdata.shipped.tmp", false, true},         // a refresh's unpacked copy
+        {"newdata.shipped.tmp.Zx81Qw", false, true},  // ... cut short while written
+        {"divuza.ini.Q1w2E3", true, true},            // settings written by a killed program
+        {"divuza.ini.R4t5Y6", false, false},          // ... by one that may still be writing
+        {"notes.txt", true, false},                   // not a temporary name
+        {"newdata.dll.bak", true, false},             // not mkstemp's six characters
+    };
+    for (const auto &c : cases) {
+        touch(data / c.name);
+        if (c.aged)
+            fs::last_write_time(data / c.name, old);
+    }
+    const auto start = app::firstStart(dir / "prog", roots, app::packedDatabase());
+    EXPECT_EQ(start.database, app::DatabaseState::Written);
+    for (const auto &c : cases)
+        EXPECT_EQ(fs::exists(data / c.name), !c.removed) << c.name;
+}
+
+// A refresh that cannot be made (here the unpacked copy cannot be written: a folder holds its
+// name) keeps the older data in use and says why; the next start refreshes.
+TEST(Database, RefreshThatCannotBeMadeKeepsTheOlderDataInUse) {
+    TestDir dir;
+    const fs::path file = dir / "newdata.dll";
+    {
+        auto db = db::Database::open(file);
+        ASSERT_TRUE(db && db::createSchema(*db));
+        ASSERT_TRUE(db->exec("INSERT INTO 自选列表 (名字, 姓氏) VALUES (?, ?)", {"李明轩", "李"}));
+        ASSERT_TRUE(db::setDataVersion(*db, db::kShippedDataVersion - 1));
+    }
+    fs::create_directories(dir / "newdata.shipped.tmp");
+    touch(dir / "newdata.shipped.tmp/x");
+    std::string error;
+    EXPECT_EQ(app::ensureDatabase(dir.path(), app::packedDatabase(), db::kShippedDataVersion, nullptr, &error),
+              app::DatabaseState::Outdated);
+    EXPECT_NE(error.find("未能更新参考数据"), std::string::npos) << error;
+    {
+        auto db = db::Database::open(file);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(db->queryOne("SELECT 名字 FROM 自选列表")->text(0), "李明轩");
+        EXPECT_EQ(db::dataVersion(*db), db::kShippedDataVersion - 1);
+    }
+    fs::remove_all(dir / "newdata.shipped.tmp");
+    EXPECT_EQ(app::ensureDatabase(dir.path(), app::packedDatabase(), db::kShippedDataVersion),
+              app::DatabaseState::Refreshed);
+}
+
+// A full disk during the refresh: SQLite rolls the transaction back itself, and the failure that
+// is reported is the full disk, not the rollback that then finds no transaction.
+TEST(Database, FullDiskDuringRefreshIsReportedAsSuch) {
+    TestDir dir;
+    ASSERT_TRUE(app::writeFileBytes(dir / "shipped.db", app::unpack(app::packedDatabase())));
+    auto db = db::Database::open(dir / "newdata.dll");
+    ASSERT_TRUE(db && db::createSchema(*db));
+    ASSERT_TRUE(db->exec("INSERT INTO 自选列表 (名字, 姓氏) VALUES (?, ?)", {"李明轩", "李"}));
+    ASSERT_TRUE(db::setDataVersion(*db, 3));
+    // The file may not grow: as a full disk would have it.
+    const int64_t pages = db->queryOne("PRAGMA page_count")->integer(0);
+    ASSERT_TRUE(db->script("PRAGMA max_page_count = " + std::to_string(pages + 8)));
+    EXPECT_FALSE(db::replaceReferenceTables(*db, dir / "shipped.db", db::kShippedDataVersion));
+    EXPECT_EQ(db::failureText(db->lastErrorCode(), db->lastError()), "磁盘已满，无法使用数据库") << db->lastError();
+    EXPECT_EQ(db::dataVersion(*db), 3);
+    EXPECT_EQ(db->queryOne("SELECT 名字 FROM 自选列表")->text(0), "李明轩");
 }
 
 TEST(Files, WritesReplaceWholeFilesAndKeepTheOldOneOnFailure) {

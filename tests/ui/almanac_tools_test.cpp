@@ -157,6 +157,11 @@ private slots:
         QCOMPARE(find<QListWidget>(w, "卷帘式菜单1")->currentRow(), 0);
         QCOMPARE(find<QCalendarWidget>(w, "月历黄道吉日")->selectedDate(), QDate(2025, 1, 29));
         QCOMPARE(label(w, "标签黄历农历"), QStringLiteral("二零二五年正月初一"));
+        // The calendar's first year says where it starts; other years do not.
+        QVERIFY(!label(w, "标签节日说明").contains(QStringLiteral("1900-01-31")));
+        year->setValue(1900);
+        QVERIFY(label(w, "标签节日说明").contains(QStringLiteral("历法从 1900-01-31 开始")));
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("1900-01-31"));
     }
 
     void yearTableSearchesAndAges() {

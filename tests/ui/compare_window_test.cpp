@@ -11,6 +11,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -19,6 +22,9 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace divuza;
 using namespace divuza::ui;
@@ -92,6 +98,85 @@ private slots:
             attributes->list()->horizontalScrollBar()->setValue(attributes->list()->horizontalScrollBar()->maximum());
             attributes->grab().save(dir + QStringLiteral("/attributes.png"));
         }
+    }
+
+    // The comparison PDF and the card are written whole or not at all: a link at the name (its
+    // target untouched), a folder there or a missing folder fail and leave nothing behind; a good
+    // target is replaced by a finished file.
+    void pdfAndCardAreWrittenWholeOrNotAtAll() {
+        MainWindow w;
+        w.show();
+        w.firstActivate();
+        NameActions *actions = NameActions::of(w);
+        CompareWindow *cmp = actions->openComparison();
+        cmp->setNames({QStringLiteral("王子轩"), QStringLiteral("王浩然")});
+        QTemporaryDir dir;
+        const auto path = [&dir](const char *name) { return dir.filePath(QString::fromUtf8(name)); };
+        const auto write = [](const QString &file, const QByteArray &bytes) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        const auto read = [](const QString &file) {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        write(path("target.txt"), "keep");
+        QVERIFY(QFile::link(path("target.txt"), path("link.pdf")));
+        QVERIFY(QFile::link(path("target.txt"), path("link.png")));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder.pdf/inside")));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder.png/inside")));
+        QString chosen;
+        actions->chooseSaveFile = [&](QWidget *, const QString &, const QString &, const QString &) { return chosen; };
+        const auto card = [&](const QString &file) {
+            chosen = file;
+            QString saved;
+            answering([&] { saved = actions->saveCard(QStringLiteral("王子轩"), QStringLiteral("王"), cmp); });
+            return saved;
+        };
+        for (const char *bad : {"link", "folder", "missing/x"}) {
+            QVERIFY2(!cmp->exportPdf(path(bad) + QStringLiteral(".pdf")), bad);
+            QVERIFY2(card(path(bad) + QStringLiteral(".png")).isEmpty(), bad);
+        }
+        QCOMPARE(read(path("target.txt")), QByteArray("keep"));
+        QVERIFY(QFileInfo(path("link.pdf")).isSymLink() && QFileInfo(path("link.png")).isSymLink());
+
+        write(path("ok.pdf"), "old");
+        write(path("ok.png"), "old");
+        QVERIFY(cmp->exportPdf(path("ok.pdf")));
+        const QByteArray pdf = read(path("ok.pdf"));
+        QVERIFY(pdf.startsWith("%PDF") && pdf.trimmed().endsWith("%%EOF"));
+        QCOMPARE(card(path("ok.png")), path("ok.png"));
+        QVERIFY(read(path("ok.png")).startsWith("\x89PNG"));
+
+        // A nearly full disk (a file size limit, its signal ignored, so a write past it fails):
+        // both fail and the files written before stay whole.
+        const QByteArray goodPdf = read(path("ok.pdf")), goodPng = read(path("ok.png"));
+        rlimit before{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &before) == 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before;
+        small.rlim_cur = 16 * 1024;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const bool pdfWritten = cmp->exportPdf(path("ok.pdf"));
+        const QString cardWritten = card(path("ok.png"));
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+        QVERIFY(!pdfWritten && cardWritten.isEmpty());
+        QCOMPARE(read(path("ok.pdf")), goodPdf);
+        QCOMPARE(read(path("ok.png")), goodPng);
+        const QStringList left = QDir(dir.path()).entryList({QStringLiteral("*.p??.*")}, QDir::Files);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+    }
+
+    // Names go into the window's page as text, never as markup.
+    void namesAreEscapedInThePage() {
+        MainWindow w;
+        w.show();
+        w.firstActivate();
+        CompareWindow *cmp = NameActions::of(w)->openComparison();
+        cmp->setNames({QStringLiteral("王<b>轩")});
+        QVERIFY(cmp->view()->toPlainText().contains(QStringLiteral("王<b>轩")));
     }
 
     void cardHasItsSizeAndTheNameDrawn() {

@@ -1,5 +1,8 @@
 #include "app/files.h"
 
+#include "text/gbk_text.h"
+
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
@@ -104,6 +107,50 @@ bool writeFileBytes(const std::filesystem::path &file, std::string_view bytes) {
     FileWriter out(file);
     out.write(bytes);
     return out.commit();
+}
+
+bool isReplaceableTarget(const std::filesystem::path &file) {
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
+int removeStaleTemporaries(const std::filesystem::path &folder, const std::function<bool(const std::string &)> &isOurs,
+                           std::chrono::seconds age) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code ec;
+    const auto staleBefore = fs::file_time_type::clock::now() - age;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // temporarySibling's names: the target's name, "." and mkstemp's six letters or digits.
+        if (name.size() < 8 || name[name.size() - 7] != '.')
+            continue;
+        bool sixAlnum = true;
+        for (size_t i = name.size() - 6; i < name.size(); ++i)
+            sixAlnum = sixAlnum && std::isalnum(static_cast<unsigned char>(name[i]));
+        if (!sixAlnum || !isOurs(name.substr(0, name.size() - 7)))
+            continue;
+        struct stat t {};
+        if (::lstat(it->path().c_str(), &t) != 0 || !S_ISREG(t.st_mode) || t.st_uid != ::geteuid())
+            continue;
+        std::error_code timeError;
+        if (fs::last_write_time(it->path(), timeError) <= staleBefore && !timeError &&
+            fs::remove(it->path(), timeError))
+            ++removed;
+    }
+    return removed;
+}
+
+bool prepareTarget(const std::filesystem::path &file) {
+    if (!isReplaceableTarget(file))
+        return false;
+    const std::string extension = text::asciiLower(file.extension().string());
+    if (extension.size() > 1)
+        removeStaleTemporaries(file.parent_path(), [&extension](const std::string &target) {
+            return text::asciiLower(std::filesystem::path(target).extension().string()) == extension;
+        });
+    return true;
 }
 
 std::optional<std::string> readFileBytes(const std::filesystem::path &file) {

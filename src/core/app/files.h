@@ -1,6 +1,8 @@
 #pragma once
 // Whole-file reads and writes of bytes (the pages and databases the program writes).
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +52,20 @@ private:
     std::string buffer_;
     int fd_ = -1;
 };
+
+/// False when something other than a regular file lies at `file` (a link, a device, a folder):
+/// such a target is refused, never written through nor replaced. A missing file is fine.
+bool isReplaceableTarget(const std::filesystem::path &file);
+
+/// Removes the temporary files that writers killed mid-way left in `folder`: temporarySibling's
+/// names ("<target>.XXXXXX"), regular files of this user last written at least `age` ago, whose
+/// target name `isOurs` accepts. Gives how many went.
+int removeStaleTemporaries(const std::filesystem::path &folder, const std::function<bool(const std::string &)> &isOurs,
+                           std::chrono::seconds age = std::chrono::minutes(10));
+
+/// Ready to write `file` as a whole: false when isReplaceableTarget refuses it; else stale
+/// temporaries of earlier writes of files with its extension are removed from its folder.
+bool prepareTarget(const std::filesystem::path &file);
 
 /// The bytes of a file; empty optional when it cannot be read.
 std::optional<std::string> readFileBytes(const std::filesystem::path &file);

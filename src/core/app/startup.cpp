@@ -70,12 +70,35 @@ std::string temporaryFolderTitle() {
     return "友情提示：";
 }
 
-bool applyResetMarker(const fs::path &program, const DataRoots &roots) {
+fs::path resetMarkerFile(const fs::path &program, const DataRoots &roots) {
     std::error_code ec;
-    const fs::path marker = program / "run.ini";
-    if (!fs::exists(marker, ec))
+    const bool installed = fs::exists(installedMenuEntry(program), ec);
+    if (!installed && ::access(program.c_str(), W_OK) == 0)
+        return program / "run.ini";
+    return roots.fallback / "divuza" / "run.ini";
+}
+
+bool writeResetMarker(const fs::path &program, const DataRoots &roots) {
+    const fs::path marker = resetMarkerFile(program, roots);
+    std::error_code ec;
+    fs::create_directories(marker.parent_path(), ec);
+    return writeFileBytes(marker, {});
+}
+
+bool applyResetMarker(const fs::path &program, const DataRoots &roots) {
+    bool wipe = false;
+    for (const fs::path &marker : {program / "run.ini", roots.fallback / "divuza" / "run.ini"}) {
+        struct stat st {};
+        if (::lstat(marker.c_str(), &st) != 0)
+            continue;
+        // The marker goes first; only a marker that is gone wipes, so a wipe never repeats.
+        std::error_code ec;
+        fs::remove(marker, ec);
+        wipe = wipe || (!ec && ::lstat(marker.c_str(), &st) != 0);
+    }
+    if (!wipe)
         return false;
-    fs::remove(marker, ec);
+    std::error_code ec;
     fs::remove_all(roots.primary / "divuza", ec);
     fs::remove_all(roots.fallback / "divuza", ec);
     return true;
@@ -121,6 +144,9 @@ bool moveAside(const fs::path &file, const fs::path &aside) {
     fs::remove(file.string() + "-shm", ec);
     return true;
 }
+
+// The shipped database unpacked beside the user's for a refresh of its reference tables.
+constexpr const char *kShippedFile = "newdata.shipped.tmp";
 
 // Held while the database file is checked, written or refreshed: a second program starting at the
 // same moment waits here and then finds the finished file instead of writing its own over it.
@@ -208,6 +234,11 @@ DatabaseState ensureDatabase(const fs::path &dataFolder, std::string_view packed
     std::error_code ec;
     const fs::path file = dataFolder / kDatabaseFile;
     const FirstStartLock lock(dataFolder);
+    // Only a program holding the lock writes these: any found now were left by one that was killed.
+    removeStaleTemporaries(
+        dataFolder, [](const std::string &target) { return target == kDatabaseFile || target == kShippedFile; },
+        std::chrono::seconds(0));
+    fs::remove(dataFolder / kShippedFile, ec);
     FileKind kind = fileKind(file);
     if (kind == FileKind::NotRegular)
         return fail("数据库文件不是普通文件（符号链接、文件夹或设备），未打开");
@@ -244,12 +275,22 @@ DatabaseState ensureDatabase(const fs::path &dataFolder, std::string_view packed
         return fail(db::failureText(code, detail));
     if (db::dataVersion(*db) >= shippedVersion)
         return DatabaseState::Unchanged;
-    const fs::path shipped = dataFolder / "newdata.shipped.tmp";
+    // A refresh that cannot be made leaves the older data in use: names and favourites stay
+    // readable, and the next start tries again.
+    const auto outdated = [&](const std::string &why) {
+        if (error)
+            *error = "未能更新参考数据（" + why + "），仍使用原有数据";
+        return DatabaseState::Outdated;
+    };
+    const fs::path shipped = dataFolder / kShippedFile;
     if (!writeFileBytes(shipped, unpack(packed)))
-        return fail("无法写入数据库文件（磁盘已满或文件夹不可写）");
+        return outdated("磁盘已满或文件夹不可写");
     const bool ok = db::replaceReferenceTables(*db, shipped, shippedVersion);
     fs::remove(shipped, ec);
-    return ok ? DatabaseState::Refreshed : fail(db::failureText(db->lastErrorCode(), db->lastError()));
+    if (ok)
+        return DatabaseState::Refreshed;
+    return outdated(db->lastErrorCode() == SQLITE_FULL ? std::string("磁盘已满")
+                                                       : db::failureText(db->lastErrorCode(), db->lastError()));
 }
 
 StartResult firstStart(const fs::path &program, const DataRoots &roots, std::string_view packedDb) {
@@ -257,6 +298,9 @@ StartResult firstStart(const fs::path &program, const DataRoots &roots, std::str
     r.wasReset = applyResetMarker(program, roots);
     r.dataFolder = chooseDataFolder(roots);
     r.databaseFile = r.dataFolder / kDatabaseFile;
+    // Pages and settings are written through temporaries too; one untouched for ten minutes was
+    // left by a program that was killed (ensureDatabase sees to the database's own at once).
+    removeStaleTemporaries(r.dataFolder, [](const std::string &) { return true; });
     r.database = ensureDatabase(r.dataFolder, packedDb, db::kShippedDataVersion, &r.movedAside, &r.error);
     // The surname-origin page, built from the same table: when it is missing, and afresh with
     // refreshed reference tables.

@@ -31,14 +31,26 @@ bool isInsideTemporaryFolder(const fs::path &program, const fs::path &temp);
 std::string temporaryFolderMessage();
 std::string temporaryFolderTitle();
 
-/// If "run.ini" exists in `program`, deletes it and both "divuza" trees. True when it did.
+/// Where a double-click on "完整名字" leaves the reset marker "run.ini": beside the program when
+/// this user may write that folder and the program is not installed (installedMenuEntry), else in
+/// the user's own configuration folder, <fallback>/divuza/run.ini.
+fs::path resetMarkerFile(const fs::path &program, const DataRoots &roots);
+
+/// Leaves the reset marker for the next start (resetMarkerFile); false when it could not be written.
+bool writeResetMarker(const fs::path &program, const DataRoots &roots);
+
+/// If "run.ini" exists in `program` or in <fallback>/divuza/, deletes it and then both "divuza"
+/// trees. A marker that cannot be deleted (left by another user in an installed program's folder)
+/// wipes nothing: it would wipe again at every start. True when it wiped.
 bool applyResetMarker(const fs::path &program, const DataRoots &roots);
 
 /// Creates <primary>/divuza/data/ and writes the empty test file "1.txt" there; when that
 /// fails, creates <fallback>/divuza/data/ and uses it without a test. Returns the data folder.
 fs::path chooseDataFolder(const DataRoots &roots);
 
-enum class DatabaseState { Written, Refreshed, Unchanged, Failed };
+/// Outdated: the file holds older reference data that could not be refreshed (a full disk, say;
+/// `error` says why); it is used as it is and the next start tries again.
+enum class DatabaseState { Written, Refreshed, Unchanged, Outdated, Failed };
 
 /// Makes sure "newdata.dll" in `dataFolder` exists: written from the packed copy when missing or
 /// empty; when it holds older reference data than `packed`, its reference tables are replaced.
@@ -46,7 +58,8 @@ enum class DatabaseState { Written, Refreshed, Unchanged, Failed };
 /// is not a database or is corrupt is renamed aside with its "-wal" (its new path in
 /// `movedAside`; "-shm" deleted) and written afresh; a busy, locked, full, read-only or failing
 /// file is left alone and `error` (GBK) says what happened. Runs under an exclusive lock on
-/// "newdata.dll.lock" in the folder, so programs starting together write the file once.
+/// "newdata.dll.lock" in the folder, so programs starting together write the file once; under it,
+/// the temporary files of a start or refresh that was killed are removed.
 DatabaseState ensureDatabase(const fs::path &dataFolder, std::string_view packed, int shippedVersion,
                              fs::path *movedAside = nullptr, std::string *error = nullptr);
 
@@ -60,7 +73,7 @@ struct StartResult {
     DatabaseState database = DatabaseState::Failed;
     bool wasReset = false;
     fs::path movedAside; ///< where an unreadable database was moved before a fresh one was written
-    std::string error;   ///< why the database is not usable (GBK), with DatabaseState::Failed
+    std::string error;   ///< why the database is not usable or not refreshed (GBK), with Failed or Outdated
 };
 
 /// The steps of the first activation that do not need a window, in their order; `packedDb` is

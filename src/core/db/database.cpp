@@ -426,7 +426,18 @@ bool Database::commit() {
     return script("COMMIT");
 }
 bool Database::rollback() {
-    return script("ROLLBACK");
+    // SQLite ends a transaction itself after some failures (a full disk, an I/O error): there is
+    // then nothing to roll back, and the failure that ended it stays the one reported.
+    if (!db_ || sqlite3_get_autocommit(db_))
+        return true;
+    const std::string cause = error_;
+    const int causeCode = errorCode_;
+    const bool ok = script("ROLLBACK");
+    if (!cause.empty() || causeCode != 0) {
+        error_ = cause;
+        errorCode_ = causeCode;
+    }
+    return ok;
 }
 
 } // namespace divuza::db

@@ -129,32 +129,12 @@ int textWidth(std::string_view gbk) {
 }
 
 std::optional<std::string> prepareExportTarget(const std::filesystem::path &file) {
-    namespace fs = std::filesystem;
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (!app::isReplaceableTarget(file))
         return "导出目标不是普通文件，未导出";
-    std::error_code ec;
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const auto staleBefore = fs::file_time_type::clock::now() - std::chrono::minutes(10);
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        // app::temporarySibling's names: the target's name, "." and mkstemp's six letters or digits.
-        const size_t dot = name.size() >= 7 ? name.size() - 7 : std::string::npos;
-        if (dot == std::string::npos || name[dot] != '.')
-            continue;
-        bool sixAlnum = true;
-        for (size_t i = dot + 1; i < name.size(); ++i)
-            sixAlnum = sixAlnum && std::isalnum(static_cast<unsigned char>(name[i]));
-        const std::string target = text::asciiLower(name.substr(0, dot));
-        if (!sixAlnum || !(target.ends_with(".csv") || target.ends_with(".txt") || target.ends_with(".xlsx")))
-            continue;
-        struct stat t {};
-        if (::lstat(it->path().c_str(), &t) != 0 || !S_ISREG(t.st_mode) || t.st_uid != ::geteuid())
-            continue;
-        std::error_code timeError;
-        if (fs::last_write_time(it->path(), timeError) < staleBefore && !timeError)
-            fs::remove(it->path(), timeError);
-    }
+    app::removeStaleTemporaries(file.parent_path(), [](const std::string &target) {
+        const std::string t = text::asciiLower(target);
+        return t.ends_with(".csv") || t.ends_with(".txt") || t.ends_with(".xlsx");
+    });
     return std::nullopt;
 }
 

@@ -307,9 +307,18 @@ void buildFestivalPage(MainWindow &w) {
     year->setValue(std::clamp(QDate::currentDate().year(), cal::kFirstLunarYear, cal::kLastLunarYear));
     row->addWidget(new QLabel(QStringLiteral("年份："), page));
     row->addWidget(year);
-    auto *hint = new QLabel(
-        QStringLiteral("公休为中国大陆的法定节日当天（调休安排以每年公布为准）；单击一行，在“黄道吉日”中查看当天。"),
-        page);
+    auto *hint = new QLabel(page);
+    // The calendar's first year lacks the days before its start: said, not left out in silence.
+    const auto hintOf = [](int y) {
+        QString text =
+            QStringLiteral("公休为中国大陆的法定节日当天（调休安排以每年公布为准）；单击一行，在“黄道吉日”中查看当天。");
+        if (y == cal::kFirstCalendarDate.year)
+            text += QStringLiteral("历法从 %1 开始，此前的元旦、小寒、大寒不在表中。")
+                        .arg(QDate(cal::kFirstCalendarDate.year, cal::kFirstCalendarDate.month,
+                                   cal::kFirstCalendarDate.day)
+                                 .toString(Qt::ISODate));
+        return text;
+    };
     hint->setObjectName(QStringLiteral("标签节日说明"));
     hint->setWordWrap(true);
     row->addWidget(hint, 1);
@@ -319,9 +328,13 @@ void buildFestivalPage(MainWindow &w) {
                          QStringLiteral("时刻"), QStringLiteral("距今")},
                         page);
     layout->addWidget(list, 1);
-    QObject::connect(year, &QSpinBox::valueChanged, list, [list](int y) { fillFestivals(list, y); });
+    QObject::connect(year, &QSpinBox::valueChanged, list, [list, hint, hintOf](int y) {
+        hint->setText(hintOf(y));
+        fillFestivals(list, y);
+    });
     QObject::connect(list, &QTreeWidget::itemClicked, &w,
                      [&w](QTreeWidgetItem *item) { showAlmanacDay(w, item->data(0, Qt::UserRole).toDate()); });
+    hint->setText(hintOf(year->value()));
     fillFestivals(list, year->value());
 }
 

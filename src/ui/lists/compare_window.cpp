@@ -9,12 +9,9 @@
 #include "ui/widgets/text.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPageSize>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -109,13 +106,7 @@ QString CompareWindow::pageHtml() const {
 }
 
 bool CompareWindow::exportPdf(const QString &file) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(names_.size() > 3 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setOutputFileName(file);
-    NameActions::printHtml(view_, &printer);
-    return QFileInfo(file).size() > 0;
+    return NameActions::writePdf(view_, file, names_.size() > 3 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void CompareWindow::refresh() {
@@ -130,7 +121,7 @@ void CompareWindow::refresh() {
                 "<p style=\"color:#666\">请在名字列表的右键菜单中选“加入对比”，或在自选名字列表中选“名字对比”，"
                 "把两到六个名字放在一起比较。</p>") +
             (names_.isEmpty() ? QString()
-                              : QStringLiteral("<p>已加入：%1</p>").arg(names_.join(QStringLiteral("、")))));
+                              : QStringLiteral("<p>已加入：%1</p>").arg(names_.join(QStringLiteral("、")).toHtmlEscaped())));
         return;
     }
     db::Database *db = actions_.window().database();

@@ -25,6 +25,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -41,6 +42,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -363,7 +365,15 @@ QString NameActions::saveCard(const QString &fullName, const QString &surname, Q
         look.accent = skinAccent(currentSkin()).darker(120);
         look.paper = skinBackground(currentSkin()).lighter(108);
     }
-    if (!card::drawNameCard(c, look).save(file, "PNG")) {
+    // Written whole through a temporary file, never through a link at the name.
+    const std::filesystem::path target = file.toStdString();
+    if (!app::prepareTarget(target)) {
+        QMessageBox::warning(parent, QStringLiteral("特别提示"), QStringLiteral("名片目标不是普通文件，未写入：") + file);
+        return {};
+    }
+    const QByteArray png = card::nameCardPng(c, look);
+    if (png.isEmpty() ||
+        !app::writeFileBytes(target, std::string_view(png.constData(), static_cast<size_t>(png.size())))) {
         QMessageBox::warning(parent, QStringLiteral("特别提示"), QStringLiteral("无法写入文件：") + file);
         return {};
     }
@@ -552,7 +562,7 @@ void NameActions::exportListText(QAbstractItemView *list) {
         QMessageBox::warning(parent, QStringLiteral("特别提示"), QStringLiteral("导出失败，无法写入文件：") + file);
 }
 
-std::unique_ptr<QTextDocument> NameActions::printableDocument(const QTextDocument *page, QPrinter *printer) {
+std::unique_ptr<QTextDocument> NameActions::printableDocument(const QTextDocument *page, QPagedPaintDevice *printer) {
     printer->setPageSize(QPageSize(QPageSize::A4));
     printer->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     // Laid out at screen resolution on the page's size: the printer then scales it, so text sized
@@ -598,10 +608,48 @@ void NameActions::printHtml(QTextBrowser *view, QPrinter *printer) {
     printableDocument(view->document(), printer)->print(printer);
 }
 
+bool NameActions::writePdf(QTextBrowser *view, const QString &file, QPageLayout::Orientation orientation) {
+    const std::filesystem::path target = file.toStdString();
+    if (!app::prepareTarget(target))
+        return false;
+    // Drawn into memory: the PDF engine does not report a failed write, the file writer does.
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        if (!buffer.open(QIODevice::WriteOnly))
+            return false;
+        QPdfWriter writer(&buffer);
+        writer.setPageOrientation(orientation);
+        printableDocument(view->document(), &writer)->print(&writer);
+    }
+    // A drawing that did not finish has no trailer.
+    if (!pdf.trimmed().endsWith("%%EOF"))
+        return false;
+    return app::writeFileBytes(target, std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+}
+
+namespace {
+
+// Prints a view's page on a printer the user set up; a printer set to print to a file (a PDF)
+// writes that file whole instead, and a failure is said.
+void printOrWriteFile(QTextBrowser *view, QPrinter *printer, QWidget *parent) {
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        if (!NameActions::writePdf(view, printer->outputFileName(), printer->pageLayout().orientation()))
+            QMessageBox::warning(parent, QStringLiteral("特别提示"),
+                                 QStringLiteral("打印失败，无法写入文件：") + printer->outputFileName());
+        return;
+    }
+    NameActions::printHtml(view, printer);
+}
+
+} // namespace
+
 void NameActions::printPreview(QTextBrowser *view, QWidget *parent) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, parent);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, view, [view](QPrinter *p) { printHtml(view, p); });
+    // The preview's own pages have no file name; its "export to PDF" sets one before it prints.
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, view,
+            [view, &dialog](QPrinter *p) { printOrWriteFile(view, p, &dialog); });
     dialog.resize(900, 700);
     dialog.exec();
 }
@@ -611,7 +659,7 @@ void NameActions::printWithDialog(QTextBrowser *view, QWidget *parent) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() == QDialog::Accepted)
-        printHtml(view, &printer);
+        printOrWriteFile(view, &printer, parent);
 }
 
 } // namespace divuza::ui

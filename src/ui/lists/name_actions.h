@@ -4,6 +4,7 @@
 // exporting a list, and the window "查看各名字属性". One object per main window.
 #include <QModelIndex>
 #include <QObject>
+#include <QPageLayout>
 #include <QPointer>
 #include <QString>
 
@@ -13,6 +14,7 @@
 
 class QAbstractItemView;
 class QMenu;
+class QPagedPaintDevice;
 class QPrinter;
 class QTextBrowser;
 class QTextDocument;
@@ -106,9 +108,15 @@ public:
 
     /// Prints an HTML view's page on a printer (print preview and "打印" use it).
     static void printHtml(QTextBrowser *view, QPrinter *printer);
+    /// Writes an HTML view's page as a PDF file on A4, whole: drawn in memory, then written
+    /// through a temporary file and renamed over `file`. False when `file` is not a regular file
+    /// (a link, a device, a folder), the drawing did not finish or the file could not be written;
+    /// `file` then stays as it was.
+    static bool writePdf(QTextBrowser *view, const QString &file,
+                         QPageLayout::Orientation orientation = QPageLayout::Portrait);
     /// The page laid out for printing on A4 (margins, tables fitted to the page width); the
     /// printer gets the page size and margins.
-    static std::unique_ptr<QTextDocument> printableDocument(const QTextDocument *page, QPrinter *printer);
+    static std::unique_ptr<QTextDocument> printableDocument(const QTextDocument *page, QPagedPaintDevice *printer);
     static void printPreview(QTextBrowser *view, QWidget *parent);
     static void printWithDialog(QTextBrowser *view, QWidget *parent);
 

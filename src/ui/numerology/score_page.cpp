@@ -47,9 +47,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         const QString name = watched->objectName();
         if (event->type() == QEvent::MouseButtonDblClick && name == QStringLiteral("完整名字")) {
-            QFile marker(QString::fromStdString((app::programFolder() / "run.ini").string()));
-            if (marker.open(QIODevice::WriteOnly))
-                marker.close();
+            app::writeResetMarker(app::programFolder(), app::rootsFromEnvironment());
             return true;
         }
         if (event->type() == QEvent::MouseButtonDblClick && name == QStringLiteral("编辑框名字评分姓")) {

@@ -486,6 +486,8 @@ void MainWindow::firstActivate() {
         QMessageBox::warning(this, QStringLiteral("特别提示"),
                              QStringLiteral("原数据库文件无法读取，已改名保存为：\n%1\n程序已写入新的数据库。")
                                  .arg(QString::fromStdString(start_.movedAside.string())));
+    if (start_.database == app::DatabaseState::Outdated)
+        QMessageBox::warning(this, QStringLiteral("特别提示"), fromGbk(start_.error));
     if (start_.database == app::DatabaseState::Failed && !start_.error.empty())
         QMessageBox::warning(this, QStringLiteral("特别提示"),
                              QStringLiteral("无法使用数据库：%1\n%2\n数据库文件保持原样，名字将无法保存。")
