@@ -22,3 +22,5 @@ expect_output("{\"char\": \"台\", \"pinyin\": \"tái\", \"strokes\": 5, \"kangx
 expect_output("罗\tluō\t8\t20\t火\t羅\t一级\t读音 luō,luó\t名字读音 luó\t姓氏读音 luó\n" char 罗)
 expect_output("拼音\tluó chóng yáng\n" score 罗重阳 --surname 罗)
 expect_output("拼音\tnài míng\n" score 佴明 --surname 佴)
+# a character cnchar-info leaves unclassed takes the class of the rule (旅: initial l, 火)
+expect_output("旅\tlǚ\t10\t10\t火\t旅\t一级\t" char 旅)

@@ -8,7 +8,8 @@ Sources (none is needed at build time; the outputs are committed):
   five elements    npm cnchar-info@3.2.6 (MIT): cnchar.info.min.js
 
 Usage: derive_chars.py --st ST.txt --cnchar path/to/cnchar.info.min.js
-Writes, next to this script: zidian.tsv, traditional.tsv, kangxi_lists.tsv, elements.tsv.
+Writes, next to this script: zidian.tsv, traditional.tsv, kangxi_lists.tsv, elements.tsv,
+  elements_inferred.tsv.
 Then run make_tables.py to regenerate the compiled tables.
 """
 import argparse
@@ -289,6 +290,16 @@ def read_chars(path):
     return out
 
 
+def verse_characters():
+    """The characters of the verses of assets/poems/poems.tsv (column 诗句)."""
+    out = set()
+    for line in (ROOT / 'assets' / 'poems' / 'poems.tsv').read_text(encoding='utf-8').splitlines():
+        parts = line.split('\t')
+        if not line.startswith('#') and len(parts) == 5:
+            out.update(c for c in parts[4] if unicodedata.name(c, '').startswith('CJK'))
+    return out
+
+
 # Rows whose content is fixed by the product description.
 KANGXI_WHOLE_LISTS = {1: '一乙', 2: '二丁乃入了人刀刁力匕卜又七八九十', 32: '', 33: '麤'}
 KANGXI_FIXED = {'干': {3, 11}, '四': {4, 5}, '台': {14, 18}, '卜': {2, 17}, '虫': {6, 18}, '须': {12, 22}}
@@ -404,11 +415,19 @@ def main():
                 members[ch] = [el]
     for ch, els in ELEMENT_FIXED.items():
         members[ch] = els
-    # Name characters cnchar-info leaves without a class get one by the rule its own classes follow.
-    inferred = infer_elements(sorted(c for c in name_chars if c in known and c not in members), members, u)
+    # Characters cnchar-info leaves without a class get one by the rule its own classes follow: the
+    # name characters, every GB2312 character and every character of the shipped poems (the tick
+    # boxes of poetry mode), so that each of them has an element.
+    element_coverage = name_chars | set(gb2312_hanzi()) | verse_characters()
+    unclassed = sorted(c for c in element_coverage if c in known and c not in members)
+    inferred = infer_elements(unclassed, members, u)
+    left = ''.join(c for c in unclassed if c not in inferred)
+    if left:
+        sys.exit('elements: no class by the rule for ' + left)
     with open(HERE / 'elements_inferred.tsv', 'w', encoding='utf-8') as f:
-        f.write('# Surname, pool and explained characters that cnchar-info leaves without a five-element class,\n'
-                '# classed by the rule its own classes follow (see infer_elements in derive_chars.py):\n'
+        f.write('# Surname, pool, explained, GB2312 and verse characters that cnchar-info leaves without a\n'
+                '# five-element class, classed by the rule its own classes follow (see infer_elements in\n'
+                '# derive_chars.py):\n'
                 '# character<TAB>element<TAB>by (radical or the initial of the first reading)\n')
         for ch, (el, why) in inferred.items():
             f.write(f'{ch}\t{el}\t{why}\n')

@@ -3,6 +3,7 @@
 #include "app/embedded_assets.h"
 #include "app/packed_data.h"
 #include "db/database.h"
+#include "generation/poetry.h"
 #include "lists/filters.h"
 #include "numerology/characters.h"
 #include "numerology/grids.h"
@@ -130,4 +131,37 @@ TEST_F(ShippedTables, SurnamesAndPoolCharactersHaveAnElement) {
     EXPECT_EQ(elementOf("钱"), "金");
     EXPECT_EQ(elementOf("吕"), "火");
     EXPECT_EQ(elementOf("卞"), "水");
+}
+
+// Every GB2312 character (rows 16-87, level 2 included) and every character a poem offers as a tick
+// box has a five-element class, so neither `char` nor a name drawn from a verse shows an empty one.
+// Those cnchar-info leaves unclassed take the class of the rule of assets/chars/elements_inferred.tsv.
+TEST_F(ShippedTables, Gb2312AndVerseCharactersHaveAnElement) {
+    std::vector<std::string> missing;
+    size_t walked = 0;
+    for (int lead = 0xB0; lead <= 0xF7; ++lead)
+        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+            if (lead == 0xD7 && trail > 0xF9)
+                continue; // the last row of level 1 ends at D7F9
+            const std::string piece{static_cast<char>(lead), static_cast<char>(trail)};
+            ++walked;
+            if (elementOf(piece).empty())
+                missing.push_back(piece);
+        }
+    EXPECT_EQ(walked, 6763u);
+    size_t ticks = 0;
+    for (const auto &row : db->query("SELECT \"诗句\" FROM \"诗词\""))
+        for (const auto &line : generation::poemGrid(row.text(0)))
+            for (const std::string &piece : line) {
+                ++ticks;
+                if (elementOf(piece).empty())
+                    missing.push_back(piece);
+            }
+    EXPECT_GT(ticks, 800000u);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " without an element, first " << missing.front();
+    // classes the rule gives: the initial of the first reading (l 火, b 水, j 木, none 土) or an
+    // element radical (钅 金, 火 火)
+    const char *const inferred[][2] = {{"旅", "火"}, {"编", "水"}, {"举", "木"}, {"飖", "土"}, {"铝", "金"}, {"爆", "火"}};
+    for (const auto &[piece, element] : inferred)
+        EXPECT_EQ(elementOf(piece), element) << piece;
 }
