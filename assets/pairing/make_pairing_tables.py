@@ -60,13 +60,6 @@ def main():
                 errors.append(f'{where}: {what} {value!r} is not one of {"".join(allowed)}')
         chars[ch] = (place, theme, kind, grade, single)
 
-    # Whose names each character belongs to (男 / 女 / 中), as the name profile classes it.
-    sex_of = {}
-    for line in (POOLS / 'character_sex.tsv').read_text(encoding='utf-8').splitlines():
-        cells = line.split('\t')
-        if not line.startswith('#') and len(cells) >= 2:
-            sex_of[cells[0]] = {'男': 'M', '女': 'F', '中': 'N'}.get(cells[1].strip(), 'N')
-
     pool_chars = set()
     for pool in ('boys', 'girls', 'star_boys', 'star_girls'):
         for line in (POOLS / f'{pool}.txt').read_text(encoding='utf-8').splitlines():
@@ -103,11 +96,11 @@ def main():
            '// good_pairs.tsv and bad_pairs.tsv; do not edit.',
            '// Name characters: place (F first, S second, A either), theme (Theme), kind (O thing,',
            '// J natural image, Q quality, D aspiration, X function word), grade (T free, C ordinary,',
-           '// L set pairs only), stands alone, whose names it belongs to (M boys\', F girls\', N both).',
+           '// L set pairs only), stands alone.',
            'constexpr PairingRow kPairingRows[] = {']
     for ch, (place, theme, kind, grade, single) in chars.items():
         out.append(f'    {{"{ch}", \'{PLACES[place]}\', {THEMES.index(theme)}, \'{KINDS[kind]}\', '
-                   f'\'{GRADES[grade]}\', {SINGLE[single]}, \'{sex_of.get(ch, "N")}\'}},')
+                   f'\'{GRADES[grade]}\', {SINGLE[single]}}},')
     out.append('};')
     names = sorted(good, key=lambda s: s.encode('gbk'))
     out.append('// Given names that real names use, sorted by their GBK bytes, and their glosses.')

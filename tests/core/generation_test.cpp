@@ -132,7 +132,9 @@ TEST(Generation, StarGirlsDrawFromTheirOwnPool) {
 }
 
 // By default a run lists only names whose characters belong together, and still lists enough:
-// every mode for the surnames and sexes parents try first keeps at least 50 distinct names.
+// a classic or star run for the surnames and sexes parents try first keeps at least 50 distinct
+// names; a high-score run (2,000 attempts, a fourth of them over the threshold) keeps fewer, as
+// only reviewed names pass, but never next to none.
 TEST(Generation, RunsListOnlyNamesThatPair) {
     const struct {
         const char *surname;
@@ -164,7 +166,8 @@ TEST(Generation, RunsListOnlyNamesThatPair) {
             kept.insert(r.candidate->fullName);
         }
         EXPECT_GT(skipped, 0);
-        EXPECT_GE(kept.size(), 50u) << text::gbkToUtf8(run.surname) << " " << modeText(run.mode);
+        EXPECT_GE(kept.size(), run.mode == Mode::HighScore ? 10u : 50u)
+            << text::gbkToUtf8(run.surname) << " " << text::gbkToUtf8(modeText(run.mode));
     }
 }
 

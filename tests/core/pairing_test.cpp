@@ -50,6 +50,21 @@ const Case kReadNames[] = {
     {"书瑶", true, ""},
 };
 
+// The first names of twelve runs (李 and 欧阳 boys, 王 and 张 girls; classic, high-score and star),
+// read one by one: those a parent would keep stay 通顺, those struck on that reading are 生硬.
+const char *const kKeptOnReading[] = {"博扬", "昀轩", "禹航", "鸿恩", "硕峰", "浩睿", "明诚", "逸扬", "学渊",
+                                      "千钧", "文栋", "承轩", "光宇", "天禹", "卓群", "心婉", "若茗", "语舒",
+                                      "沁然", "楚筠", "书琬", "若熙", "惠然", "芸瑶", "诗清", "月荷"};
+const char *const kStruckOnReading[] = {"君洲", "泰旭", "俊灿", "鸿玺", "翊砺", "晨轶", "嘉朔", "倬睿",
+                                        "昊淼", "钧舟", "鹤霖", "毓澄", "冬峻", "绮玥", "芷悠", "茗萱"};
+
+TEST(Pairing, TheNamesOfAReading) {
+    for (const char *given : kKeptOnReading)
+        EXPECT_TRUE(quality::pairsWell(given)) << text::gbkToUtf8(given);
+    for (const char *given : kStruckOnReading)
+        EXPECT_FALSE(quality::pairsWell(given)) << text::gbkToUtf8(given);
+}
+
 TEST(Pairing, NamesReadAsAParentWould) {
     for (const Case &c : kReadNames) {
         const auto p = quality::judgePairing(c.given);

@@ -22,7 +22,6 @@ struct PairingRow {
     char kind;   ///< O thing, J natural image, Q quality, D aspiration or action, X function word
     char grade;  ///< T pairs freely, C ordinary, L only in set pairs
     bool single; ///< stands alone as a one-character given name
-    char sex;    ///< whose names it belongs to: M boys', F girls', N both
 };
 
 struct BadPair {
@@ -122,19 +121,9 @@ bool judgeTwo(std::string_view a, std::string_view b, PairingSex sex, std::strin
     if (x->grade == 'L' || y->grade == 'L')
         return fail(quoted(x->grade == 'L' ? a : b) + "要有固定的搭配才成名，和" + quoted(x->grade == 'L' ? b : a) +
                     "合不成意思");
-    // The few characters that made a good name wherever they came, read as parents read generated
-    // names, pair with any partner that passes the rules above and is not the other sex's.
-    if (x->grade == 'T' || y->grade == 'T') {
-        const PairingRow *other = x->grade == 'T' ? y : x;
-        const std::string_view free = x->grade == 'T' ? a : b, partner = x->grade == 'T' ? b : a;
-        if ((sex == PairingSex::Male && other->sex == 'F') || (sex == PairingSex::Female && other->sex == 'M'))
-            return fail(quoted(partner) + (other->sex == 'F' ? "是女孩名字的用字" : "是男孩名字的用字"));
-        if (reason)
-            *reason = quoted(free) + "与各种字都相配，和" + quoted(partner) + "合起来是个好名字";
-        return true;
-    }
-    // Read as parents read them, two characters that pass every rule above still make a name
-    // only about one time in four: beyond the reviewed list, a pair is not vouched for.
+    // Read as parents read them, two characters that pass every rule above still make a name only
+    // about one time in four, and pairs with the freest characters (档 通) about one time in three:
+    // beyond the reviewed list, a pair is not vouched for.
     return fail(quoted(a) + quoted(b) + "不是名字里常见的搭配，合起来意思不明");
 }
 
