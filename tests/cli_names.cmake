@@ -15,6 +15,13 @@ list(LENGTH lines count)
 if(NOT rc EQUAL 0 OR NOT count EQUAL 300 OR NOT first STREQUAL again)
   message(FATAL_ERROR "a seeded run should print the same 300 rows twice:\n${first}")
 endif()
+# --any-char draws from all of GB2312: another 300 rows from the same seed.
+execute_process(COMMAND ${CLI} nickname --pattern AA --surname 李 --seed 5 --any-char OUTPUT_VARIABLE wide RESULT_VARIABLE rc)
+string(REGEX MATCHALL "\n" lines "${wide}")
+list(LENGTH lines count)
+if(NOT rc EQUAL 0 OR NOT count EQUAL 300 OR wide STREQUAL first)
+  message(FATAL_ERROR "nickname --any-char: ${rc} ${count}")
+endif()
 
 execute_process(COMMAND ${CLI} nickname --custom "" --surname 李 OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0 OR NOT out STREQUAL "")

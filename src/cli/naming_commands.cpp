@@ -82,7 +82,7 @@ void printNicknames(Context &ctx, const std::vector<tools::NicknameRow> &rows, b
 }
 
 int cmdNickname(const Args &args, Context &ctx) {
-    const char *usage = "用法: divuza-cli nickname --pattern AA|小A|A儿 --surname 姓 [--seed N] [--chars 字] [--json]\n"
+    const char *usage = "用法: divuza-cli nickname --pattern AA|小A|A儿 --surname 姓 [--seed N] [--chars 字] [--any-char] [--json]\n"
                         "      divuza-cli nickname --custom 小名 --surname 姓 [--json]\n";
     if (wantsHelp(args, ctx, usage))
         return 0;
@@ -133,7 +133,8 @@ int cmdNickname(const Args &args, Context &ctx) {
     } else {
         std::mt19937 rng(seed.empty() ? std::random_device()() : static_cast<unsigned>(seedValue));
         for (int i = 1; i <= tools::kNicknameRows; ++i)
-            rows.push_back(tools::nicknameRow(pattern, tools::drawNicknameCharacter(rng, pattern), *surname, i));
+            rows.push_back(tools::nicknameRow(
+                pattern, tools::drawNicknameCharacter(rng, pattern, hasFlag(args, "--any-char")), *surname, i));
     }
     tools::sortNicknamesByLuck(rows);
     printNicknames(ctx, rows, json);
@@ -158,9 +159,9 @@ const bool registered =
     registerCommand({"english", "english 名字 --sex 男|女 [--json]  按名字首字读音的首字母列出英文名", cmdEnglish,
                      "--sex= --json --help"}) &&
     registerCommand({"nickname",
-                     "nickname --pattern AA|小A|A儿 | --custom 小名 --surname 姓 [--seed N] [--chars 字] [--json]  "
+                     "nickname --pattern AA|小A|A儿 | --custom 小名 --surname 姓 [--seed N] [--chars 字] [--any-char] [--json]  "
                      "起小名或测算小名",
-                     cmdNickname, "--pattern= --custom= --surname= --seed= --chars= --json --help"}) &&
+                     cmdNickname, "--pattern= --custom= --surname= --seed= --chars= --any-char --json --help"}) &&
     registerCommand({"verse", "verse 数                81 数理的评语", cmdVerse, "--help"});
 
 } // namespace

@@ -174,3 +174,27 @@ TEST(UnsuitableCharacters, ListAndDraws) {
 }
 
 } // namespace
+
+// Pet names are drawn from the pet-name characters unless asked for all of GB2312: none of the
+// characters that made pet names such as 小唾 or 肪儿 comes up, every pattern's draw stays in the list,
+// and the wide draw still reaches characters outside it.
+TEST(Nicknames, DrawnFromThePetNameCharacters) {
+    const std::string_view list = nicknameCharacters();
+    ASSERT_GE(list.size() / 2, 400u);
+    auto listed = [&](const std::string &x) {
+        for (size_t i = 0; i + 1 < list.size(); i += 2)
+            if (list.substr(i, 2) == x)
+                return true;
+        return false;
+    };
+    for (const char *bad : {"唾", "爸", "酶", "挠", "仆", "罩", "厩", "浆", "奄", "们", "倌", "肪"})
+        EXPECT_FALSE(listed(bad)) << bad;
+    std::mt19937 rng(9);
+    int outside = 0;
+    for (auto pattern : {NicknamePattern::Double, NicknamePattern::XiaoPrefix, NicknamePattern::ErSuffix})
+        for (int k = 0; k < 300; ++k) {
+            EXPECT_TRUE(listed(drawNicknameCharacter(rng, pattern)));
+            outside += !listed(drawNicknameCharacter(rng, pattern, true));
+        }
+    EXPECT_GT(outside, 600);
+}

@@ -56,9 +56,17 @@ std::string drawNicknameCharacter(std::mt19937 &rng) {
     return x;
 }
 
-std::string drawNicknameCharacter(std::mt19937 &rng, NicknamePattern pattern) {
+namespace {
+#include "tools/nickname_chars.inc"
+} // namespace
+
+std::string_view nicknameCharacters() { return {kNicknameCharacters, sizeof kNicknameCharacters - 1}; }
+
+std::string drawNicknameCharacter(std::mt19937 &rng, NicknamePattern pattern, bool anyCharacter) {
+    const std::string_view chars = nicknameCharacters();
+    std::uniform_int_distribution<size_t> pick(0, chars.size() / 2 - 1);
     for (;;) {
-        std::string x = drawNicknameCharacter(rng);
+        std::string x = anyCharacter ? drawNicknameCharacter(rng) : std::string(chars.substr(2 * pick(rng), 2));
         const std::string name = pattern == NicknamePattern::Double       ? x + x
                                  : pattern == NicknamePattern::XiaoPrefix ? "小" + x
                                                                           : x + "儿";

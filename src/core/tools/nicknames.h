@@ -29,8 +29,13 @@ int surnameKangxiStrokes(std::string_view surname);
 
 /// A random GB2312 character (both bytes uniform in 0xB0..0xDA), drawn again while unsuitable.
 std::string drawNicknameCharacter(std::mt19937 &rng);
-/// The same, drawn again too while the pet name of the pattern reads exactly as a bad word (小苟 = 小狗).
-std::string drawNicknameCharacter(std::mt19937 &rng, NicknamePattern pattern);
+/// A character of the pet-name characters (sounds, sweets, small animals, nature, virtues …), or
+/// with `anyCharacter` one of GB2312 as above; drawn again while the pet name of the pattern reads
+/// exactly as a bad word (小苟 = 小狗).
+std::string drawNicknameCharacter(std::mt19937 &rng, NicknamePattern pattern, bool anyCharacter = false);
+
+/// The pet-name characters (GBK, two bytes a character).
+std::string_view nicknameCharacters();
 
 /// The row of pattern with the character x, rated with the surname's strokes.
 NicknameRow nicknameRow(NicknamePattern pattern, std::string_view x, std::string_view surname, int number);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -167,6 +168,9 @@ NicknameWindow::NicknameWindow(std::string surname, QWidget *parent)
         controls->addSpacing(8);
     }
     patterns_->button(static_cast<int>(tools::NicknamePattern::Double))->setChecked(true);
+    anyCharacter_ = named(new QCheckBox(QStringLiteral("从全部常用字中抽取"), this), QStringLiteral("从全部常用字中抽取"));
+    anyCharacter_->setToolTip(QStringLiteral("不勾选时只从适合小名的字（可爱的音、小动物、花草、美德等）中抽取"));
+    controls->addWidget(anyCharacter_);
     generate_ = named(new QPushButton(QStringLiteral("生成"), this), QStringLiteral("生成"));
     auto *custom = named(new QPushButton(QStringLiteral("自定义测算"), this), QStringLiteral("自定义测算"));
     input_ = named(new QLineEdit(this), QStringLiteral("编辑框小名"));
@@ -217,6 +221,7 @@ void NicknameWindow::generate() {
     if (id < 0)
         return; // no pattern chosen: nothing to make, and the window stays idle
     pattern_ = static_cast<tools::NicknamePattern>(id);
+    drawAny_ = anyCharacter_->isChecked();
     app::cancelFlag() = false;
     generate_->setEnabled(false);
     timer_->start();
@@ -228,7 +233,7 @@ void NicknameWindow::addRow() {
             finish();
             return;
         }
-        const std::string x = tools::drawNicknameCharacter(rng_, pattern_);
+        const std::string x = tools::drawNicknameCharacter(rng_, pattern_, drawAny_);
         rows_.push_back(tools::nicknameRow(pattern_, x, surname_, static_cast<int>(rows_.size()) + 1));
         appendRow(rows_.back());
     }

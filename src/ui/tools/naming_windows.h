@@ -10,6 +10,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -83,6 +84,7 @@ private:
 
     std::string surname_;
     QButtonGroup *patterns_;
+    QCheckBox *anyCharacter_; ///< "从全部常用字中抽取"
     QPushButton *generate_;
     QLineEdit *input_;
     QTableWidget *table_;
@@ -90,6 +92,7 @@ private:
     std::mt19937 rng_;
     std::vector<tools::NicknameRow> rows_;
     tools::NicknamePattern pattern_ = tools::NicknamePattern::Double;
+    bool drawAny_ = false; ///< the run draws from all GB2312 characters
 };
 
 } // namespace divuza::ui
