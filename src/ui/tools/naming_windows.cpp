@@ -140,7 +140,7 @@ NicknameWindow::NicknameWindow(std::string surname, QWidget *parent)
     setObjectName(QStringLiteral("取小名"));
     setWindowTitle(QStringLiteral("取小名"));
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(900, 600);
+    resize(1000, 600);
     app::cancelFlag() = true;
 
     auto *layout = new QVBoxLayout(this);
@@ -176,6 +176,7 @@ NicknameWindow::NicknameWindow(std::string surname, QWidget *parent)
     input_ = named(new QLineEdit(this), QStringLiteral("编辑框小名"));
     input_->setPlaceholderText(QStringLiteral("在这里输入小名"));
     input_->setMaxLength(12);
+    input_->setMinimumWidth(input_->fontMetrics().horizontalAdvance(input_->placeholderText()) + 24);
     controls->addStretch();
     controls->addWidget(generate_);
     controls->addWidget(input_);
