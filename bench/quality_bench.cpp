@@ -37,27 +37,23 @@ void BM_PassesAllOptions(benchmark::State &state) {
 }
 BENCHMARK(BM_PassesAllOptions)->Unit(benchmark::kMillisecond);
 
-// The pairing judgement of every given name, as the filter of a run asks it and as a report
-// forms it with its reason.
-void BM_PairsWell(benchmark::State &state) {
+// The pairing judgement of every given name, as the filter of a run asks it (arg 0) and as a
+// report forms it with its reason (arg 1).
+void BM_Pairing(benchmark::State &state) {
     const auto names = randomNames(1000000);
+    const bool withReason = state.range(0) == 1;
     quality::pairsWell("明轩");
     for (auto _ : state)
-        for (const std::string &name : names)
-            benchmark::DoNotOptimize(quality::pairsWell(std::string_view(name).substr(2)));
+        for (const std::string &name : names) {
+            const std::string_view given = std::string_view(name).substr(2);
+            if (withReason)
+                benchmark::DoNotOptimize(quality::judgePairing(given));
+            else
+                benchmark::DoNotOptimize(quality::pairsWell(given));
+        }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
 }
-BENCHMARK(BM_PairsWell)->Unit(benchmark::kMillisecond);
-
-void BM_JudgePairing(benchmark::State &state) {
-    const auto names = randomNames(1000000);
-    quality::pairsWell("明轩");
-    for (auto _ : state)
-        for (const std::string &name : names)
-            benchmark::DoNotOptimize(quality::judgePairing(std::string_view(name).substr(2)));
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
-}
-BENCHMARK(BM_JudgePairing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pairing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,3 +1,5 @@
+#include "app/baby_profile.h"
+#include "app/ini_file.h"
 #include "quality/name_quality.h"
 #include "ui/generation/generation_pages.h"
 #include "ui/lists/name_list.h"
@@ -33,6 +35,20 @@ std::string gbk(const QString &s) {
 // The baby page's "只列出搭配通顺的名字" (saved when it changes, so each test sets what it needs).
 QCheckBox *pairingBox(MainWindow &w) {
     return w.findChild<QCheckBox *>(QStringLiteral("只列出搭配通顺的名字"));
+}
+
+// Runs the combination page on `chars` after `surname` and waits until it has finished; its list,
+// or null when it did not finish in time.
+const NameListModel *runCombination(MainWindow &w, const QString &surname, const QString &chars) {
+    auto *pages = w.findChild<GenerationPages *>();
+    w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(surname);
+    w.showPage(6);
+    w.findChild<QLineEdit *>(QStringLiteral("编辑框组合模式字"))->setText(chars);
+    QSignalSpy finished(pages, &GenerationPages::combinationFinished);
+    w.findChild<QPushButton *>(QStringLiteral("按钮组合模式生成"))->click();
+    if (!QTest::qWaitFor([&] { return finished.count() == 1; }, 10000))
+        return nullptr;
+    return pages->list(Mode::Combination)->names();
 }
 } // namespace
 
@@ -150,15 +166,9 @@ private slots:
     void combinationListsEveryPair() {
         MainWindow w;
         w.firstActivate();
-        auto *pages = w.findChild<GenerationPages *>();
         pairingBox(w)->setChecked(false); // 伟伟 and 杰杰 are doubled names
-        w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("张"));
-        w.showPage(6);
-        w.findChild<QLineEdit *>(QStringLiteral("编辑框组合模式字"))->setText(QStringLiteral("伟 a 杰1"));
-        QSignalSpy finished(pages, &GenerationPages::combinationFinished);
-        w.findChild<QPushButton *>(QStringLiteral("按钮组合模式生成"))->click();
-        QTRY_COMPARE(finished.count(), 1);
-        const auto *model = pages->list(Mode::Combination)->names();
+        const auto *model = runCombination(w, QStringLiteral("张"), QStringLiteral("伟 a 杰1"));
+        QVERIFY(model);
         QCOMPARE(model->rowCount(), 4);
         QStringList names;
         for (int i = 0; i < 4; ++i)
@@ -172,27 +182,16 @@ private slots:
     }
 
     // Names whose characters do not pair are left out while the baby page's box is ticked (as it
-    // is at first), the status says how many, and unticking it is remembered.
+    // is for a settings file without the key), the status says how many, and the box is remembered.
     void pairingBoxIsOnByDefaultAndRemembered() {
+        QVERIFY(divuza::app::readNamingOptions(divuza::app::IniFile(), {}).smoothPairsOnly);
         for (const bool on : {true, false}) {
             MainWindow w;
             w.firstActivate();
-            auto *pages = w.findChild<GenerationPages *>();
             QVERIFY(pairingBox(w));
-            if (on) {
-                pairingBox(w)->setChecked(true);
-                MainWindow fresh;
-                fresh.firstActivate();
-                QVERIFY(pairingBox(fresh)->isChecked());
-            }
             pairingBox(w)->setChecked(on);
-            w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("李"));
-            w.showPage(6);
-            w.findChild<QLineEdit *>(QStringLiteral("编辑框组合模式字"))->setText(QStringLiteral("梨丝浩宇"));
-            QSignalSpy finished(pages, &GenerationPages::combinationFinished);
-            w.findChild<QPushButton *>(QStringLiteral("按钮组合模式生成"))->click();
-            QTRY_COMPARE(finished.count(), 1);
-            const auto *model = pages->list(Mode::Combination)->names();
+            const auto *model = runCombination(w, QStringLiteral("李"), QStringLiteral("梨丝浩宇"));
+            QVERIFY(model);
             std::set<QString> names;
             QTRY_VERIFY(model->rowCount() > 0);
             for (int i = 0; i < model->rowCount(); ++i)
@@ -216,20 +215,14 @@ private slots:
         for (const Run run : {Run{true, 2}, Run{false, 4}}) {
             MainWindow w;
             w.firstActivate();
-            auto *pages = w.findChild<GenerationPages *>();
             pairingBox(w)->setChecked(false);
             auto *filter = w.findChild<QCheckBox *>(QStringLiteral("排除谐音不雅和不宜用字的名字"));
             QVERIFY(filter);
             QCOMPARE(filter->isChecked(), true); // on by default, and back on after the last run
             if (filter->isChecked() != run.filter)
                 filter->click(); // the user's click is saved
-            w.findChild<QLineEdit *>(QStringLiteral("编辑框姓氏"))->setText(QStringLiteral("张"));
-            w.showPage(6);
-            w.findChild<QLineEdit *>(QStringLiteral("编辑框组合模式字"))->setText(QStringLiteral("吟惠"));
-            QSignalSpy finished(pages, &GenerationPages::combinationFinished);
-            w.findChild<QPushButton *>(QStringLiteral("按钮组合模式生成"))->click();
-            QTRY_COMPARE(finished.count(), 1);
-            const auto *model = pages->list(Mode::Combination)->names();
+            const auto *model = runCombination(w, QStringLiteral("张"), QStringLiteral("吟惠"));
+            QVERIFY(model);
             QTRY_COMPARE(model->rowCount(), run.rows);
             QCOMPARE(model->headerData(9, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("提示"));
             if (!run.filter) {

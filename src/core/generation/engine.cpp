@@ -175,13 +175,14 @@ AttemptResult generateAttempt(const RunShape &shape, const AttemptOptions &o, st
     if (const std::string fixed = text::withoutSpaces(o.fixedCharacter); o.fixedOn && !fixed.empty())
         if (const size_t at = drawn.find(fixed); at != std::string::npos && at % 2 == 0)
             drawn.erase(at, fixed.size());
+    const std::string given = profile::givenNameOf(fullName, surname);
     if (!passesProfileOptions(drawn, shape.male, o.anySexLean, {}) ||
-        !passesProfileOptions(profile::givenNameOf(fullName, surname), shape.male, true, o.elders))
+        !passesProfileOptions(given, shape.male, true, o.elders))
         return result;
     const auto sex = o.anySexLean ? quality::PairingSex::Any
                      : shape.male ? quality::PairingSex::Male
                                   : quality::PairingSex::Female;
-    if (!o.anyPairing && !quality::pairsWell(profile::givenNameOf(fullName, surname), sex)) {
+    if (!o.anyPairing && !quality::pairsWell(given, sex)) {
         result.pairingSkipped = true;
         return result;
     }

@@ -9,11 +9,9 @@
 namespace divuza::quality {
 namespace {
 
-// What a character is about; the order is the one the table generator numbers them by.
-enum Theme : uint8_t {
-    kLight, kWater, kMountain, kSky, kTree, kFlower, kJade, kMetal, kBird, kBeast, kVirtue, kWisdom, kLetters,
-    kAmbition, kGreatness, kBeauty, kLuck, kMusic, kSeason, kColour, kHome, kThing, kFunction, kThemeCount
-};
+// What a character is about (类), numbered as the table generator numbers them: 光 水 山 天 木 花
+// 玉 金 鸟 兽 德 智 文 志 大 美 吉 乐 时 色 家 物 虚.
+constexpr size_t kThemeCount = 23;
 
 struct PairingRow {
     const char *character;
@@ -87,17 +85,18 @@ std::string quoted(std::string_view ch) { return "“" + std::string(ch) + "”"
 // (the order of the checks is the order of the reasons a user is given).
 bool judgeTwo(std::string_view a, std::string_view b, PairingSex sex, std::string *reason) {
     const std::string pair = std::string(a) + std::string(b);
-    auto fail = [&](std::string text) {
+    // The reason is only formed when asked for: a run's filter judges every attempt.
+    auto fail = [&](auto text) {
         if (reason)
-            *reason = std::move(text);
+            *reason = text();
         return false;
     };
     if (const BadPair *bad = badPair(pair))
-        return fail(bad->reason);
+        return fail([&] { return std::string(bad->reason); });
     if (const long i = findPair({kGoodPairs, sizeof kGoodPairs - 1}, pair); i >= 0) {
         const char listed = kGoodPairSexes[i];
         if ((sex == PairingSex::Male && listed == 'F') || (sex == PairingSex::Female && listed == 'M'))
-            return fail(quoted(pair) + (listed == 'F' ? "是女孩的名字" : "是男孩的名字"));
+            return fail([&] { return quoted(pair) + (listed == 'F' ? "是女孩的名字" : "是男孩的名字"); });
         if (reason)
             *reason = *kGoodPairGlosses[i] ? std::string("常见的名字搭配，") + kGoodPairGlosses[i]
                                            : std::string("常见的名字搭配");
@@ -105,26 +104,29 @@ bool judgeTwo(std::string_view a, std::string_view b, PairingSex sex, std::strin
     }
     const PairingRow *x = rowOf(a), *y = rowOf(b);
     if (a == b)
-        return fail("叠字名多作小名，少作正式的名字");
+        return fail([] { return std::string("叠字名多作小名，少作正式的名字"); });
     if (x && x->place == 'S')
-        return fail(quoted(a) + "一般不作名字的第一个字");
+        return fail([&] { return quoted(a) + "一般不作名字的第一个字"; });
     if (y && y->place == 'F')
-        return fail(quoted(b) + "一般不作名字的第二个字");
+        return fail([&] { return quoted(b) + "一般不作名字的第二个字"; });
     if (!x || !y)
-        return fail(quoted(!x ? a : b) + "很少用于名字，搭配没有依据");
+        return fail([&] { return quoted(!x ? a : b) + "很少用于名字，搭配没有依据"; });
     if (x->theme == y->theme && kSameKindTexts[x->theme])
-        return fail(std::string(kSameKindTexts[x->theme]) + "，并在一起不成意思");
+        return fail([&] { return std::string(kSameKindTexts[x->theme]) + "，并在一起不成意思"; });
     if (x->kind == 'O' && y->kind == 'O')
-        return fail(quoted(a) + quoted(b) + "都是具体的物，合起来没有意思");
+        return fail([&] { return quoted(a) + quoted(b) + "都是具体的物，合起来没有意思"; });
     if (x->kind == 'X' && y->kind == 'X')
-        return fail(quoted(a) + quoted(b) + "都是虚字，合起来没有意思");
-    if (x->grade == 'L' || y->grade == 'L')
-        return fail(quoted(x->grade == 'L' ? a : b) + "要有固定的搭配才成名，和" + quoted(x->grade == 'L' ? b : a) +
-                    "合不成意思");
+        return fail([&] { return quoted(a) + quoted(b) + "都是虚字，合起来没有意思"; });
+    if (x->grade == 'L' || y->grade == 'L') {
+        const bool first = x->grade == 'L';
+        return fail([&] {
+            return quoted(first ? a : b) + "要有固定的搭配才成名，和" + quoted(first ? b : a) + "合不成意思";
+        });
+    }
     // Read as parents read them, two characters that pass every rule above still make a name only
     // about one time in four, and pairs with the freest characters (档 通) about one time in three:
     // beyond the reviewed list, a pair is not vouched for.
-    return fail(quoted(a) + quoted(b) + "不是名字里常见的搭配，合起来意思不明");
+    return fail([&] { return quoted(a) + quoted(b) + "不是名字里常见的搭配，合起来意思不明"; });
 }
 
 bool judge(std::string_view givenName, PairingSex sex, std::string *reason) {

@@ -17,6 +17,10 @@ std::string numberVerse(int number) {
     return number >= 1 && number <= 81 ? kNumberVerses[number - 1] : std::string();
 }
 
+std::string_view nicknameCharacters() {
+    return {kNicknameCharacters, sizeof kNicknameCharacters - 1};
+}
+
 std::string_view unsuitableCharacters() {
     return {kUnsuitableCharacters, sizeof kUnsuitableCharacters - 1};
 }

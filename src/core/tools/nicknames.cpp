@@ -56,12 +56,6 @@ std::string drawNicknameCharacter(std::mt19937 &rng) {
     return x;
 }
 
-namespace {
-#include "tools/nickname_chars.inc"
-} // namespace
-
-std::string_view nicknameCharacters() { return {kNicknameCharacters, sizeof kNicknameCharacters - 1}; }
-
 std::string drawNicknameCharacter(std::mt19937 &rng, NicknamePattern pattern, bool anyCharacter) {
     const std::string_view chars = nicknameCharacters();
     std::uniform_int_distribution<size_t> pick(0, chars.size() / 2 - 1);

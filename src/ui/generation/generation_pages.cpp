@@ -186,14 +186,7 @@ void GenerationPages::buildModePage() {
             anySexLean_->setChecked(app::readNamingOptions(*ini, {}).anySexLean);
     }
     connect(anySexLean_, &QCheckBox::toggled, this, [this](bool on) {
-        const auto folder = window_.startResult().dataFolder;
-        app::IniFile ini = app::IniFile::load(folder / app::kSettingsFile).value_or(app::IniFile());
-        app::BabyProfile p = app::readNamingOptions(ini, {});
-        p.anySexLean = on;
-        app::writeNamingOptions(ini, p);
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        ini.save(folder / app::kSettingsFile);
+        saveNamingOption(window_.startResult().dataFolder, [on](app::BabyProfile &p) { p.anySexLean = on; });
     });
     layout->addWidget(anySexLean_);
 

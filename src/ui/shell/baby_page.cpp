@@ -24,6 +24,16 @@
 #include <QVBoxLayout>
 
 namespace divuza::ui {
+
+void saveNamingOption(const std::filesystem::path &dataFolder, const std::function<void(app::BabyProfile &)> &change) {
+    app::IniFile ini = app::IniFile::load(dataFolder / app::kSettingsFile).value_or(app::IniFile());
+    app::BabyProfile p = app::readNamingOptions(ini, {});
+    change(p);
+    app::writeNamingOptions(ini, p);
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder, ec);
+    ini.save(dataFolder / app::kSettingsFile);
+}
 namespace {
 
 // The digits typed into the small box "编辑框3" that reveal the hidden option groups.
@@ -240,14 +250,7 @@ BabyPage::BabyPage(MainWindow &window, QWidget *page) : QObject(page), window_(w
     ++row;
     // The choice holds for every later run at once, saved or not: it is written when it changes.
     connect(smoothPairsOnly_, &QCheckBox::toggled, this, [this](bool on) {
-        const auto folder = window_.startResult().dataFolder;
-        app::IniFile ini = app::IniFile::load(folder / app::kSettingsFile).value_or(app::IniFile());
-        app::BabyProfile p = app::readNamingOptions(ini, {});
-        p.smoothPairsOnly = on;
-        app::writeNamingOptions(ini, p);
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        ini.save(folder / app::kSettingsFile);
+        saveNamingOption(window_.startResult().dataFolder, [on](app::BabyProfile &p) { p.smoothPairsOnly = on; });
     });
     form->setColumnStretch(4, 1);
     outer->addLayout(form);

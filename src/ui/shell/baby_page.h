@@ -25,6 +25,10 @@ namespace divuza::ui {
 
 class MainWindow;
 
+/// Writes one naming option (长辈姓名, 保留性别倾向相反的名字, 只列出搭配通顺的名字) into the settings file of
+/// `dataFolder` at once, leaving the file's other keys as they are: `change` sets it on the options read.
+void saveNamingOption(const std::filesystem::path &dataFolder, const std::function<void(app::BabyProfile &)> &change);
+
 class BabyPage : public QObject {
     Q_OBJECT
 public:
